@@ -1,0 +1,43 @@
+// MS-DOS services: the command line, the environment, the heap and the way
+// out of the program through the chain of exit hooks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace taviron {
+
+// Thrown by ExitProgram after the exit hooks ran; the program's entry catches
+// it and hands the code to the host. Nothing else ends the program.
+struct ProgramExit {
+  int code;
+};
+
+// The number of arguments after the program's name.
+int ArgumentCount();
+// Argument n (from 1), empty beyond the count; 0 gives the program's full
+// path. Arguments are passed whole: paths are never cut.
+std::string Argument(int n);
+// The value of the first environment entry whose name matches, compared
+// without regard to case; empty when there is none.
+std::string EnvironmentValue(std::string_view name);
+
+// An exit hook. A new hook keeps the current one (CurrentExitHook) and takes
+// its place (SetExitHook); when it runs it puts the kept one back. Each runs
+// once, latest first.
+using ExitHook = void (*)();
+ExitHook CurrentExitHook();
+void SetExitHook(ExitHook hook);
+// Runs the exit hooks, then ends the program with the code (0 to 255).
+[[noreturn]] void ExitProgram(int code);
+
+// The heap: a fixed budget, counted in bytes.
+std::uint32_t LargestFreeBlock();
+void* Allocate(std::uint32_t size);
+void Release(void* block, std::uint32_t size);
+
+// Resets the DOS state for a new run of the program.
+void StartDos();
+
+}  // namespace taviron

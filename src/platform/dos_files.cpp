@@ -1,0 +1,200 @@
+#include "platform/dos_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/host_paths.h"
+
+namespace taviron {
+namespace {
+
+constexpr int kHandles = 15;  // FILES=20 less the five standard handles
+constexpr int kCtrlZ = 0x1A;
+
+enum class FileKind : std::uint8_t { kText, kRecords };
+
+struct OpenFile {
+  std::FILE* stream = nullptr;
+  FileKind kind = FileKind::kText;
+};
+
+struct FileTable {
+  OpenFile handles[kHandles];
+  int status = 0;
+};
+
+FileTable g_files;
+
+void Fail(int code) { g_files.status = code; }
+
+// The DOS error code for the host's reason of a failed open.
+int OpenErrorCode(int error, const std::filesystem::path& path) {
+  switch (error) {
+    case ENOENT: {
+      std::error_code ignored;
+      const auto parent = path.parent_path();
+      return parent.empty() || std::filesystem::is_directory(parent, ignored) ? 2 : 3;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+OpenFile* Lookup(const DosFile& file) {
+  if (file.handle < 0 || file.handle >= kHandles) return nullptr;
+  OpenFile& open = g_files.handles[file.handle];
+  return open.stream ? &open : nullptr;
+}
+
+void Open(DosFile& file, std::string_view name, const char* mode, FileKind kind) {
+  CloseFile(file);
+  int slot = 0;
+  while (slot < kHandles && g_files.handles[slot].stream) ++slot;
+  if (slot == kHandles) return Fail(4);
+  const std::filesystem::path path = HostPath(name);
+  errno = 0;
+  std::FILE* stream = std::fopen(path.string().c_str(), mode);
+  if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
+  g_files.handles[slot] = {stream, kind};
+  file.handle = slot;
+}
+
+// The open record file, or nothing with the status set; switching between
+// reading and writing needs a seek on a C stream.
+std::FILE* RecordStream(DosFile& file, int wrong_kind_code) {
+  OpenFile* open = Lookup(file);
+  if (open == nullptr) {
+    Fail(103);
+    return nullptr;
+  }
+  if (open->kind != FileKind::kRecords) {
+    Fail(wrong_kind_code);
+    return nullptr;
+  }
+  std::fseek(open->stream, 0, SEEK_CUR);
+  return open->stream;
+}
+
+std::FILE* TextStream(DosFile& file) {
+  OpenFile* open = Lookup(file);
+  if (open == nullptr) {
+    Fail(103);
+    return nullptr;
+  }
+  if (open->kind != FileKind::kText) {
+    Fail(104);
+    return nullptr;
+  }
+  return open->stream;
+}
+
+void SkipLineEnd(std::FILE* stream) {
+  int c = std::getc(stream);
+  while (c != EOF && c != '\r' && c != kCtrlZ) c = std::getc(stream);
+  if (c == kCtrlZ) std::ungetc(c, stream);
+  if (c != '\r') return;
+  const int next = std::getc(stream);
+  if (next != '\n' && next != EOF) std::ungetc(next, stream);
+}
+
+}  // namespace
+
+void OpenTextRead(DosFile& file, std::string_view name) { Open(file, name, "rb", FileKind::kText); }
+
+ShortString<80> ReadLine(DosFile& file) {
+  ShortString<80> line;
+  std::FILE* stream = TextStream(file);
+  if (stream == nullptr) return line;
+  while (line.size() < line.capacity()) {
+    const int c = std::getc(stream);
+    if (c == EOF) return line;
+    if (c == '\r' || c == kCtrlZ) {
+      std::ungetc(c, stream);
+      break;
+    }
+    line += static_cast<char>(c);
+  }
+  SkipLineEnd(stream);
+  return line;
+}
+
+bool AtEnd(DosFile& file) {
+  std::FILE* stream = TextStream(file);
+  if (stream == nullptr) return true;
+  const int c = std::getc(stream);
+  if (c == EOF) return true;
+  std::ungetc(c, stream);
+  return c == kCtrlZ;
+}
+
+void OpenRecords(DosFile& file, std::string_view name) {
+  Open(file, name, "r+b", FileKind::kRecords);
+}
+
+void CreateRecords(DosFile& file, std::string_view name) {
+  Open(file, name, "w+b", FileKind::kRecords);
+}
+
+void ReadRecord(DosFile& file, Record& record) {
+  std::FILE* stream = RecordStream(file, 104);
+  if (stream && std::fread(record.data(), 1, record.size(), stream) != record.size()) Fail(100);
+}
+
+void WriteRecord(DosFile& file, const Record& record) {
+  std::FILE* stream = RecordStream(file, 105);
+  if (stream == nullptr) return;
+  if (std::fwrite(record.data(), 1, record.size(), stream) != record.size() ||
+      std::fflush(stream) != 0) {
+    Fail(101);
+  }
+}
+
+void WriteFileByte(DosFile& file, std::uint32_t position, std::uint8_t value) {
+  std::FILE* stream = RecordStream(file, 105);
+  if (stream == nullptr) return;
+  if (std::fseek(stream, static_cast<long>(position), SEEK_SET) != 0 ||
+      std::fputc(value, stream) == EOF || std::fflush(stream) != 0) {
+    Fail(101);
+  }
+}
+
+void CloseFile(DosFile& file) {
+  if (OpenFile* open = Lookup(file)) {
+    std::fclose(open->stream);
+    *open = OpenFile{};
+  }
+  file.handle = -1;
+}
+
+int FileStatus() {
+  const int status = g_files.status;
+  g_files.status = 0;
+  return status;
+}
+
+void CloseAllFiles() {
+  for (OpenFile& open : g_files.handles) {
+    if (open.stream) std::fclose(open.stream);
+    open = OpenFile{};
+  }
+  g_files.status = 0;
+}
+
+PathParts SplitPath(std::string_view path) {
+  const std::size_t last = path.find_last_of("\\/:");
+  const std::size_t name_start = last == std::string_view::npos ? 0 : last + 1;
+  const std::size_t dot = path.find('.', name_start);
+  const std::size_t name_end = dot == std::string_view::npos ? path.size() : dot;
+  return {path.substr(0, name_start), path.substr(name_start, name_end - name_start),
+          path.substr(name_end)};
+}
+
+}  // namespace taviron

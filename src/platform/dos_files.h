@@ -1,0 +1,62 @@
+// DOS files: text files read line by line and files of 256-byte records.
+// No operation stops the program: each failure leaves a status code that
+// FileStatus reports once (2 file not found, 3 path not found, 4 too many
+// open files, 5 access denied, 100 short read, 101 short write, 103 file not
+// open, 104 not open for input, 105 not open for output).
+//
+// Names are found as DOS finds them, without regard to case, and are never
+// cut: a file is opened by the name as given, else by a case-insensitive match
+// of each part of its path. "/" and "\" both separate directories.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "common/short_string.h"
+
+namespace taviron {
+
+constexpr std::size_t kRecordSize = 256;
+using Record = std::array<std::uint8_t, kRecordSize>;
+
+// A DOS file variable: an index into the process's handle table.
+struct DosFile {
+  int handle = -1;
+};
+
+void OpenTextRead(DosFile& file, std::string_view name);
+// Up to 80 characters before a carriage return or Ctrl-Z; the rest of the line
+// and its end (a carriage return and one line feed after it) are skipped.
+ShortString<80> ReadLine(DosFile& file);
+// True at the file's physical end or at a Ctrl-Z.
+bool AtEnd(DosFile& file);
+
+// An existing file opened for reading and writing, at record 0; an open file
+// variable is closed first.
+void OpenRecords(DosFile& file, std::string_view name);
+// A file created or emptied, open for reading and writing.
+void CreateRecords(DosFile& file, std::string_view name);
+void ReadRecord(DosFile& file, Record& record);
+void WriteRecord(DosFile& file, const Record& record);
+// Writes one byte at a position of the file and leaves every other byte as it
+// is, so that runs sharing a file do not overwrite each other's bytes.
+void WriteFileByte(DosFile& file, std::uint32_t position, std::uint8_t value);
+void CloseFile(DosFile& file);
+
+// The code of the last failed operation, 0 if none; reading it resets it.
+int FileStatus();
+
+// Closes every open handle, as DOS does when a program ends.
+void CloseAllFiles();
+
+// The three parts of a path: the directory through the last "\", "/" or ":",
+// the name up to the next ".", and the rest (the extension with its dot).
+struct PathParts {
+  std::string_view directory;
+  std::string_view name;
+  std::string_view extension;
+};
+PathParts SplitPath(std::string_view path);
+
+}  // namespace taviron

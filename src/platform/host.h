@@ -1,0 +1,36 @@
+// The seam between the virtual PC and the world that shows it. A host shows
+// the machine's screen, feeds it keys, mouse and time, and is told how the
+// program ended. The terminal host is the real program's; the in-memory host
+// scripts input and runs a virtual clock for tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace taviron {
+
+struct Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Milliseconds on the host's clock; never goes backwards.
+  virtual std::uint64_t Now() = 0;
+
+  // Shows the machine's screen and cursor as they stand. Called before every
+  // wait and at the end of the program.
+  virtual void Present(const Machine& machine) = 0;
+
+  // Delivers pending input into the machine (PushKey, SignalBreak, mouse
+  // functions of machine.h). With a deadline it returns once input arrived or
+  // the clock reached the deadline; with no deadline it blocks until input
+  // arrives. A deadline in the past only collects what is already pending.
+  virtual void Wait(Machine& machine, std::optional<std::uint64_t> deadline) = 0;
+
+  // The program ends with this exit code; the host leaves its display as the
+  // program's last screen requires.
+  virtual void Finish(const Machine& machine, int exit_code) = 0;
+};
+
+}  // namespace taviron

@@ -1,0 +1,71 @@
+#include "platform/host_paths.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  return text;
+}
+
+fs::path Anchored(std::string_view name) {
+  fs::path path{std::string(name)};
+  const std::string& directory = Pc().config.current_directory;
+  if (path.is_relative() && !directory.empty()) return fs::path(directory) / path;
+  return path;
+}
+
+std::vector<std::string> Parts(std::string_view name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (IsSeparator(c)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// The entry of directory whose name matches part without regard to case.
+fs::path MatchInDirectory(const fs::path& directory, const std::string& part) {
+  std::error_code error;
+  if (fs::exists(directory / part, error)) return directory / part;
+  const std::string wanted = Upper(part);
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    if (Upper(entry.path().filename().string()) == wanted) return entry.path();
+  }
+  return directory / part;
+}
+
+}  // namespace
+
+fs::path HostPath(std::string_view name) {
+  std::error_code error;
+  const fs::path as_given = Anchored(name);
+  const std::vector<std::string> parts = Parts(name);
+  if (parts.empty() || fs::exists(as_given, error)) return as_given;
+  const std::string& current = Pc().config.current_directory;
+  fs::path resolved = IsSeparator(name.front()) ? fs::path("/")
+                      : current.empty()         ? fs::path(".")
+                                                : fs::path(current);
+  for (const std::string& part : parts) resolved = MatchInDirectory(resolved, part);
+  return resolved;
+}
+
+}  // namespace taviron

@@ -1,0 +1,16 @@
+// Finding DOS-style names on the host's file system: relative names resolve
+// against the machine's current directory, and a name that does not exist as
+// given is matched part by part without regard to case.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace taviron {
+
+// The host path for a name: as given when it exists, else each part matched
+// without regard to case where a match exists and kept as given where none
+// does (so a new file is created under the name as given).
+std::filesystem::path HostPath(std::string_view name);
+
+}  // namespace taviron

@@ -1,0 +1,248 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace taviron {
+namespace {
+
+Machine g_machine;
+
+constexpr std::uint32_t kVideoBase = 0xB0000;
+
+std::uint32_t VideoIndex(std::uint16_t segment, std::uint16_t offset) {
+  const std::uint32_t base = segment == kMonoSegment ? 0xB0000u : 0xB8000u;
+  return base + offset - kVideoBase;
+}
+
+bool AdapterHasEgaBios() {
+  return Pc().config.adapter == Adapter::kEga || Pc().config.adapter == Adapter::kVga;
+}
+
+void LogBufferAccess() {
+  Machine& pc = Pc();
+  ++pc.video_log.buffer_accesses;
+  if (!pc.in_retrace) ++pc.video_log.accesses_outside_retrace;
+  if (pc.interrupts_enabled) ++pc.video_log.accesses_with_interrupts_on;
+  pc.in_retrace = false;  // one retrace window serves one access
+}
+
+std::uint8_t DefaultCursorTop(std::uint8_t mode) { return mode == 7 ? 12 : 6; }
+
+void SetVideoMode(std::uint8_t mode, Machine& pc) {
+  pc.video_mode = mode;
+  pc.bios_rows_minus_one = 24;
+  pc.cursor_column = 0;
+  pc.cursor_row = 0;
+  pc.cursor_top = DefaultCursorTop(mode);
+  pc.cursor_bottom = static_cast<std::uint8_t>(pc.cursor_top + 1);
+  FillVideoCells(DisplayedSegment(), 0, 0x0720, 80 * 50);
+}
+
+// Function 11h subfunction 12h: the 8x8 font, 43 rows on an EGA, 50 on a VGA.
+void LoadSmallFont(Machine& pc) {
+  if (pc.config.adapter == Adapter::kVga) pc.bios_rows_minus_one = 49;
+  if (pc.config.adapter == Adapter::kEga) pc.bios_rows_minus_one = 42;
+}
+
+void AlternateSelect(Registers& r, Machine& pc) {
+  const std::uint8_t bl = static_cast<std::uint8_t>(r.bx);
+  if (bl == 0x32 && pc.config.adapter == Adapter::kVga) r.ax = (r.ax & 0xFF00) | 0x12;
+  if (bl == 0x10 && AdapterHasEgaBios()) {
+    r.bx = 0x0003;  // colour display, 256 KiB
+    r.cx = 0x0009;  // switch settings
+  }
+}
+
+}  // namespace
+
+Machine& Pc() { return g_machine; }
+
+void StartMachine(Host& host, const MachineConfig& config) {
+  Machine& pc = g_machine;
+  pc = Machine{};
+  pc.config = config;
+  pc.host = &host;
+  SetVideoMode(config.video_mode, pc);
+  if (config.rows == 43 || config.rows == 50) LoadSmallFont(pc);
+  FillVideoCells(DisplayedSegment(), 0, static_cast<std::uint16_t>(config.start_attribute << 8 | ' '),
+                 80 * 50);
+  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(config.cursor_column, 1, 80) - 1);
+  pc.cursor_row = static_cast<std::uint8_t>(
+      std::clamp<int>(config.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
+  pc.mouse_x = 320;
+  pc.mouse_y = 100;
+  pc.video_log = {};
+}
+
+std::uint8_t ReadVideoByte(std::uint16_t segment, std::uint16_t offset) {
+  LogBufferAccess();
+  return g_machine.video_memory[VideoIndex(segment, offset)];
+}
+
+void WriteVideoByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  LogBufferAccess();
+  g_machine.video_memory[VideoIndex(segment, offset)] = value;
+}
+
+std::uint16_t ReadVideoCell(std::uint16_t segment, std::uint16_t offset) {
+  LogBufferAccess();
+  const auto& memory = g_machine.video_memory;
+  return static_cast<std::uint16_t>(memory[VideoIndex(segment, offset)] |
+                                    memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
+}
+
+void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
+  LogBufferAccess();
+  auto& memory = g_machine.video_memory;
+  memory[VideoIndex(segment, offset)] = static_cast<std::uint8_t>(cell);
+  memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] =
+      static_cast<std::uint8_t>(cell >> 8);
+}
+
+void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
+                    std::uint32_t count) {
+  auto& memory = g_machine.video_memory;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto at = static_cast<std::uint16_t>(offset + 2 * i);
+    memory[VideoIndex(segment, at)] = static_cast<std::uint8_t>(cell);
+    memory[VideoIndex(segment, static_cast<std::uint16_t>(at + 1))] =
+        static_cast<std::uint8_t>(cell >> 8);
+  }
+}
+
+void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* source,
+                 std::uint32_t bytes) {
+  auto& memory = g_machine.video_memory;
+  const std::uint32_t first = std::min<std::uint32_t>(bytes, 0x10000u - offset);
+  std::memcpy(&memory[VideoIndex(segment, offset)], source, first);
+  for (std::uint32_t i = first; i < bytes; ++i) {
+    memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + i))] = source[i];
+  }
+}
+
+void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* destination,
+                   std::uint32_t bytes) {
+  const auto& memory = g_machine.video_memory;
+  const std::uint32_t first = std::min<std::uint32_t>(bytes, 0x10000u - offset);
+  std::memcpy(destination, &memory[VideoIndex(segment, offset)], first);
+  for (std::uint32_t i = first; i < bytes; ++i) {
+    destination[i] = memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + i))];
+  }
+}
+
+std::uint16_t DisplayedSegment() {
+  return g_machine.video_mode == 7 ? kMonoSegment : kColourSegment;
+}
+
+// The beam: each scan line takes four reads, the last of them in horizontal
+// retrace; the last 2 of every 32 lines are vertical retrace.
+std::uint8_t ReadStatusPort() {
+  Machine& pc = g_machine;
+  ++pc.video_log.status_reads;
+  if (pc.config.adapter == Adapter::kMda) return 0xFF;
+  const std::uint32_t read = pc.status_reads++;
+  const std::uint32_t line = read / 4;
+  const bool vertical = line % 32 >= 30;
+  const bool horizontal = read % 4 == 3;
+  pc.in_retrace = vertical || horizontal;
+  return static_cast<std::uint8_t>((pc.in_retrace ? 0x01 : 0) | (vertical ? 0x08 : 0));
+}
+
+void DisableInterrupts() { g_machine.interrupts_enabled = false; }
+void EnableInterrupts() { g_machine.interrupts_enabled = true; }
+
+void VideoBios(Registers& r) {
+  Machine& pc = g_machine;
+  switch (r.ah()) {
+    case 0x00:
+      SetVideoMode(static_cast<std::uint8_t>(r.al() & 0x7F), pc);
+      break;
+    case 0x01:
+      pc.cursor_top = static_cast<std::uint8_t>(r.cx >> 8);
+      pc.cursor_bottom = static_cast<std::uint8_t>(r.cx);
+      break;
+    case 0x02:
+      pc.cursor_row = static_cast<std::uint8_t>(r.dx >> 8);
+      pc.cursor_column = static_cast<std::uint8_t>(r.dx);
+      break;
+    case 0x03:
+      r.cx = static_cast<std::uint16_t>(pc.cursor_top << 8 | pc.cursor_bottom);
+      r.dx = static_cast<std::uint16_t>(pc.cursor_row << 8 | pc.cursor_column);
+      break;
+    case 0x0F:
+      r.ax = static_cast<std::uint16_t>(80 << 8 | pc.video_mode);
+      r.bx &= 0x00FF;  // page 0
+      break;
+    case 0x11:
+      if (r.al() == 0x12 && AdapterHasEgaBios()) LoadSmallFont(pc);
+      break;
+    case 0x12:
+      AlternateSelect(r, pc);
+      break;
+    case 0x1C:
+      if (pc.config.adapter == Adapter::kVga) r.ax = (r.ax & 0xFF00) | 0x1C;
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint8_t BiosDataByte(std::uint16_t offset) {
+  if (offset == 0x84) return g_machine.bios_rows_minus_one;
+  if (offset == 0x49) return g_machine.video_mode;
+  return 0;
+}
+
+void PushKey(KeyStroke key) {
+  g_machine.keyboard.push_back(key);
+  g_machine.idle_polls = 0;
+}
+
+void SignalBreak() {
+  g_machine.break_pending = true;
+  g_machine.idle_polls = 0;
+}
+
+std::uint16_t MouseVectorWord() { return g_machine.config.mouse_vector_set ? 0x1234 : 0; }
+
+void MouseDriver(Registers& r) {
+  Machine& pc = g_machine;
+  switch (r.ax) {
+    case 0x0000:
+      r.ax = pc.config.mouse_driver_answers ? 0xFFFF : 0;
+      r.bx = 2;
+      pc.mouse_x = 320;
+      pc.mouse_y = (pc.bios_rows_minus_one + 1) * 4;
+      break;
+    case 0x0003:
+      r.bx = pc.mouse_buttons;
+      r.cx = static_cast<std::uint16_t>(pc.mouse_x);
+      r.dx = static_cast<std::uint16_t>(pc.mouse_y);
+      break;
+    case 0x0004:
+      pc.mouse_x = static_cast<std::int16_t>(r.cx);
+      pc.mouse_y = static_cast<std::int16_t>(r.dx);
+      MoveMouse(0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels) {
+  Machine& pc = g_machine;
+  const std::int32_t height = (pc.bios_rows_minus_one + 1) * 8;
+  pc.mouse_x = std::clamp(pc.mouse_x + dx_pixels, 0, 639);
+  pc.mouse_y = std::clamp(pc.mouse_y + dy_pixels, 0, height - 1);
+  pc.idle_polls = 0;
+}
+
+void SetMouseButtons(std::uint8_t buttons) {
+  g_machine.mouse_buttons = buttons & 3;
+  g_machine.idle_polls = 0;
+}
+
+std::uint64_t MachineNow() { return g_machine.host->Now(); }
+
+}  // namespace taviron

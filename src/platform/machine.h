@@ -1,0 +1,143 @@
+// The virtual PC: the small part of an IBM PC under MS-DOS that the program
+// uses. Video memory at B000h/B800h, the BIOS video mode and rows byte, the
+// cursor, interrupt 10h, the CGA status port and the interrupt flag, the BIOS
+// keyboard buffer, the interrupt 33h mouse driver, a millisecond clock and a
+// heap budget. Everything above the platform reaches the hardware only here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace taviron {
+
+enum class Adapter : std::uint8_t { kMda, kCga, kEga, kVga };
+
+// How the machine is set up before the program starts.
+struct MachineConfig {
+  Adapter adapter = Adapter::kVga;
+  std::uint8_t video_mode = 3;
+  std::uint8_t rows = 25;  // 25, 43 or 50 (43/50 need an EGA or VGA)
+  std::uint8_t start_attribute = 0x07;
+  std::uint8_t cursor_column = 1;  // 1-based, where the prompt left the cursor
+  std::uint8_t cursor_row = 1;
+  bool mouse_vector_set = false;  // interrupt 33h vector word non-zero
+  bool mouse_driver_answers = false;  // reset function answers "present"
+  std::uint32_t heap_budget = 64 * 1024;
+  std::vector<std::string> arguments;  // argument 0 is the program's path
+  std::vector<std::string> environment;  // "NAME=value" entries
+  std::string current_directory;  // relative file names resolve here; empty: the process's
+};
+
+// Register image for software interrupts.
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+  std::uint8_t al() const { return static_cast<std::uint8_t>(ax); }
+  std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
+};
+
+// Counters the tests read to check how the program used the video hardware.
+struct VideoAccessLog {
+  std::uint64_t buffer_accesses = 0;
+  std::uint64_t accesses_outside_retrace = 0;  // made while the beam drew the screen
+  std::uint64_t accesses_with_interrupts_on = 0;
+  std::uint64_t status_reads = 0;
+};
+
+struct KeyStroke {
+  std::uint8_t character = 0;  // 0 for an extended key
+  std::uint8_t scan = 0;
+};
+
+constexpr std::uint16_t kMonoSegment = 0xB000;
+constexpr std::uint16_t kColourSegment = 0xB800;
+constexpr int kScreenColumns = 80;
+
+struct Machine {
+  MachineConfig config;
+  Host* host = nullptr;
+
+  // Video memory from B000:0000 to B800:FFFF, so that every 16-bit offset of
+  // either segment lands inside it.
+  std::array<std::uint8_t, 0x18000> video_memory{};
+  std::uint8_t video_mode = 3;
+  std::uint8_t bios_rows_minus_one = 24;  // BIOS data byte 0040:0084
+  std::uint8_t cursor_column = 0;  // 0-based, as the BIOS keeps them
+  std::uint8_t cursor_row = 0;
+  std::uint8_t cursor_top = 6;  // scan lines as last set (bit 5 of top hides)
+  std::uint8_t cursor_bottom = 7;
+
+  bool interrupts_enabled = true;
+  std::uint32_t status_reads = 0;  // drives the emulated retrace timing
+  bool in_retrace = false;  // as the last status read reported
+  VideoAccessLog video_log;
+
+  std::deque<KeyStroke> keyboard;
+  bool break_pending = false;
+  std::uint32_t idle_polls = 0;  // key polls in a row that found nothing
+
+  std::int32_t mouse_x = 0;  // virtual pixels, 8 per cell
+  std::int32_t mouse_y = 0;
+  std::uint8_t mouse_buttons = 0;  // bit 0 left, bit 1 right
+
+  std::uint32_t heap_used = 0;
+  std::uint32_t bells = 0;  // bells the console sounded
+};
+
+// The one machine the program runs on. StartMachine resets it from a config.
+Machine& Pc();
+void StartMachine(Host& host, const MachineConfig& config);
+
+// --- Video hardware -----------------------------------------------------
+// Byte of video memory at segment:offset; segments other than B000h/B800h
+// are treated as B800h.
+std::uint8_t ReadVideoByte(std::uint16_t segment, std::uint16_t offset);
+void WriteVideoByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+// Cell-wide accesses (character then attribute) counted as one access each.
+std::uint16_t ReadVideoCell(std::uint16_t segment, std::uint16_t offset);
+void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell);
+// Block store and copy without retrace handling; offsets wrap within the segment.
+void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
+                    std::uint32_t count);
+void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* source,
+                 std::uint32_t bytes);
+void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* destination,
+                   std::uint32_t bytes);
+// The segment the adapter displays in the current mode.
+std::uint16_t DisplayedSegment();
+
+// CGA status port 3DAh: bit 0 display disabled (any retrace), bit 3 vertical
+// retrace. The beam advances with every read. Reads on an EGA/VGA answer the
+// same way; an MDA has no such port and answers FFh.
+std::uint8_t ReadStatusPort();
+void DisableInterrupts();
+void EnableInterrupts();
+
+// Video BIOS, interrupt 10h: functions 00h (set mode), 01h, 02h, 03h, 0Fh,
+// 11h/12h (8x8 font), 12h (probes), 1Ch (probe), answered as the adapter would.
+void VideoBios(Registers& registers);
+// BIOS data area byte at 0040:offset (0x84: rows minus one; 0x49: mode).
+std::uint8_t BiosDataByte(std::uint16_t offset);
+
+// --- Keyboard -------------------------------------------------------------
+void PushKey(KeyStroke key);
+void SignalBreak();
+
+// --- Mouse driver, interrupt 33h --------------------------------------------
+// The offset word of the interrupt 33h vector at 0000:00CC.
+std::uint16_t MouseVectorWord();
+// Functions 0000h, 0003h and 0004h.
+void MouseDriver(Registers& registers);
+// Host side: the pointer moves by cells' worth of pixels, clamped to the
+// screen; buttons are bit 0 left, bit 1 right.
+void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels);
+void SetMouseButtons(std::uint8_t buttons);
+
+// --- Clock ------------------------------------------------------------------
+std::uint64_t MachineNow();
+
+}  // namespace taviron

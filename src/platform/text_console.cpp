@@ -1,0 +1,219 @@
+#include "platform/text_console.h"
+
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+namespace taviron {
+namespace {
+
+TextConsoleState g_console;
+
+int ScreenRows() {
+  const int rows = Pc().bios_rows_minus_one + 1;
+  return rows == 43 || rows == 50 ? rows : 25;
+}
+
+std::uint16_t CellOffsetOf(int column, int row) {
+  return static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);
+}
+
+std::uint16_t BlankCell() { return static_cast<std::uint16_t>(g_console.attribute << 8 | ' '); }
+
+void ScrollUp() {
+  const std::uint16_t segment = DisplayedSegment();
+  const int rows = ScreenRows();
+  std::uint8_t row_bytes[kScreenColumns * 2];
+  for (int row = 1; row < rows; ++row) {
+    CopyFromVideo(segment, CellOffsetOf(0, row), row_bytes, sizeof row_bytes);
+    CopyToVideo(segment, CellOffsetOf(0, row - 1), row_bytes, sizeof row_bytes);
+  }
+  FillVideoCells(segment, CellOffsetOf(0, rows - 1), BlankCell(), kScreenColumns);
+}
+
+void LineFeed() {
+  Machine& pc = Pc();
+  if (pc.cursor_row + 1 >= ScreenRows()) {
+    ScrollUp();
+  } else {
+    ++pc.cursor_row;
+  }
+}
+
+void PutGlyph(std::uint8_t character) {
+  Machine& pc = Pc();
+  const auto cell = static_cast<std::uint16_t>(g_console.attribute << 8 | character);
+  FillVideoCells(DisplayedSegment(), CellOffsetOf(pc.cursor_column, pc.cursor_row), cell, 1);
+  if (++pc.cursor_column >= kScreenColumns) {
+    pc.cursor_column = 0;
+    LineFeed();
+  }
+}
+
+void WriteByte(std::uint8_t character) {
+  Machine& pc = Pc();
+  switch (character) {
+    case '\r':
+      pc.cursor_column = 0;
+      break;
+    case '\n':
+      LineFeed();
+      break;
+    case '\b':
+      if (pc.cursor_column > 0) --pc.cursor_column;
+      break;
+    case 0x07:
+      ++pc.bells;
+      break;
+    default:
+      PutGlyph(character);
+  }
+}
+
+void WriteText(std::string_view text) {
+  for (char c : text) WriteByte(static_cast<std::uint8_t>(c));
+}
+
+// Ctrl-Break: the keyboard buffer is emptied, "^C" and a line end written and
+// the program ends with 255.
+void CheckBreak() {
+  Machine& pc = Pc();
+  if (!pc.break_pending) return;
+  pc.break_pending = false;
+  pc.keyboard.clear();
+  g_console.scan_code_pending = false;
+  WriteText("^C");
+  ConsoleNewLine();
+  ExitProgram(255);
+}
+
+bool KeyInBuffer() {
+  const Machine& pc = Pc();
+  return g_console.scan_code_pending || !pc.keyboard.empty() || pc.break_pending;
+}
+
+}  // namespace
+
+TextConsoleState& TextConsole() { return g_console; }
+
+void StartTextConsole() {
+  g_console = TextConsoleState{};
+  Machine& pc = Pc();
+  if (pc.video_mode != 7 && pc.video_mode > 3) {
+    Registers set_mode{.ax = 0x0003};
+    VideoBios(set_mode);
+  }
+  g_console.startup_mode =
+      static_cast<std::uint16_t>(pc.video_mode + (pc.bios_rows_minus_one + 1 > 25 ? 256 : 0));
+  std::uint8_t cell[2];
+  CopyFromVideo(DisplayedSegment(), CellOffsetOf(pc.cursor_column, pc.cursor_row), cell, 2);
+  g_console.startup_attribute = cell[1] & 0x7F;
+  g_console.attribute = g_console.startup_attribute;
+}
+
+void ConsoleClear() {
+  Machine& pc = Pc();
+  FillVideoCells(DisplayedSegment(), 0, BlankCell(),
+                 static_cast<std::uint32_t>(kScreenColumns * ScreenRows()));
+  pc.cursor_column = 0;
+  pc.cursor_row = 0;
+}
+
+void ConsoleClearLineEnd() {
+  const Machine& pc = Pc();
+  FillVideoCells(DisplayedSegment(), CellOffsetOf(pc.cursor_column, pc.cursor_row), BlankCell(),
+                 static_cast<std::uint32_t>(kScreenColumns - pc.cursor_column));
+}
+
+void ConsoleGoTo(int column, int row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > ScreenRows()) return;
+  Pc().cursor_column = static_cast<std::uint8_t>(column - 1);
+  Pc().cursor_row = static_cast<std::uint8_t>(row - 1);
+}
+
+int ConsoleColumn() { return Pc().cursor_column + 1; }
+int ConsoleRow() { return Pc().cursor_row + 1; }
+
+void ConsoleForeground(std::uint8_t colour) {
+  if (colour > 15) {
+    g_console.attribute = static_cast<std::uint8_t>((colour & 0x0F) | 0x80);
+  } else {
+    g_console.attribute = static_cast<std::uint8_t>((g_console.attribute & 0x70) | colour);
+  }
+}
+
+void ConsoleBackground(std::uint8_t colour) {
+  g_console.attribute =
+      static_cast<std::uint8_t>((g_console.attribute & 0x8F) | ((colour & 7) << 4));
+}
+
+void ConsoleBright() { g_console.attribute |= 0x08; }
+void ConsoleDim() { g_console.attribute &= 0xF7; }
+
+void ConsoleWrite(std::string_view text) {
+  CheckBreak();
+  WriteText(text);
+}
+
+void ConsoleNewLine() {
+  Pc().cursor_column = 0;
+  LineFeed();
+}
+
+// Never blocks on the first empty poll; a second empty poll in a row means the
+// caller is spinning for input, so the machine waits in the host instead.
+bool ConsoleKeyWaiting() {
+  Machine& pc = Pc();
+  if (KeyInBuffer()) return true;
+  pc.host->Wait(pc, pc.host->Now());
+  if (KeyInBuffer()) return true;
+  if (++pc.idle_polls >= 2) {
+    pc.host->Present(pc);
+    pc.host->Wait(pc, std::nullopt);
+    pc.idle_polls = 0;
+  }
+  return KeyInBuffer();
+}
+
+std::uint8_t ConsoleGetChar() {
+  Machine& pc = Pc();
+  if (!KeyInBuffer()) {
+    pc.host->Present(pc);
+    while (!KeyInBuffer()) pc.host->Wait(pc, std::nullopt);
+  }
+  CheckBreak();
+  pc.idle_polls = 0;
+  if (g_console.scan_code_pending) {
+    g_console.scan_code_pending = false;
+    return g_console.pending_scan_code;
+  }
+  const KeyStroke key = pc.keyboard.front();
+  pc.keyboard.pop_front();
+  if (key.character == 0) {
+    g_console.scan_code_pending = true;
+    g_console.pending_scan_code = key.scan;
+  }
+  return key.character;
+}
+
+void ConsoleWait(std::uint16_t milliseconds) {
+  if (milliseconds == 0) return;
+  Machine& pc = Pc();
+  const std::uint64_t deadline = pc.host->Now() + milliseconds;
+  pc.host->Present(pc);
+  while (pc.host->Now() < deadline) pc.host->Wait(pc, deadline);
+}
+
+void ConsoleSetMode(std::uint16_t mode) {
+  std::uint8_t bios_mode = static_cast<std::uint8_t>(mode);
+  if (bios_mode != 7 && bios_mode > 3) bios_mode = 3;
+  Registers set_mode{.ax = bios_mode};
+  VideoBios(set_mode);
+  if (mode & 0x100) {
+    Registers small_font{.ax = 0x1112};
+    VideoBios(small_font);
+  }
+  g_console.attribute = g_console.startup_attribute;
+  ConsoleClear();
+}
+
+}  // namespace taviron

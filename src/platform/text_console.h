@@ -1,0 +1,42 @@
+// The text console: the whole screen as a cursor with a current attribute,
+// line output with wrap and scroll, key reading and waits. Drawing other than
+// line output goes straight to the screen buffer (screen toolkit).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace taviron {
+
+struct TextConsoleState {
+  std::uint8_t attribute = 0x07;  // ConsoleAttribute: read and set directly by the console services
+  std::uint16_t startup_mode = 3;  // BIOS mode at start-up, +256 when more than 25 rows showed
+  std::uint8_t startup_attribute = 0x07;  // cell under the cursor at start-up, blink cleared
+  bool scan_code_pending = false;  // an extended key's second half waits
+  std::uint8_t pending_scan_code = 0;
+};
+
+TextConsoleState& TextConsole();
+
+// Run-time start-up: a video mode other than 7 or 0-3 becomes mode 3; the
+// start-up mode and attribute are taken.
+void StartTextConsole();
+
+void ConsoleClear();
+void ConsoleClearLineEnd();
+void ConsoleGoTo(int column, int row);
+int ConsoleColumn();
+int ConsoleRow();
+void ConsoleForeground(std::uint8_t colour);
+void ConsoleBackground(std::uint8_t colour);
+void ConsoleBright();
+void ConsoleDim();
+// Writes at the cursor; CR, LF, backspace and bell act as controls.
+void ConsoleWrite(std::string_view text);
+void ConsoleNewLine();
+bool ConsoleKeyWaiting();
+std::uint8_t ConsoleGetChar();
+void ConsoleWait(std::uint16_t milliseconds);
+void ConsoleSetMode(std::uint16_t mode);
+
+}  // namespace taviron

@@ -1,0 +1,164 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/memory_host.h"
+#include "platform/startup.h"
+
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("taviron-files-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(directory_);
+    StartPlatform(host_, {.current_directory = directory_.string()});
+  }
+  void TearDown() override {
+    CloseAllFiles();
+    fs::remove_all(directory_);
+  }
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
+  }
+  std::string FileBytes(const std::string& name) {
+    std::ifstream in(directory_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::vector<std::string> ReadAllLines(const std::string& name) {
+    DosFile file;
+    OpenTextRead(file, name);
+    EXPECT_EQ(FileStatus(), 0);
+    std::vector<std::string> lines;
+    while (!AtEnd(file)) lines.push_back(ReadLine(file).Str());
+    CloseFile(file);
+    return lines;
+  }
+
+  fs::path directory_;
+  MemoryHost host_;
+};
+
+TEST_F(DosFilesTest, LinesEndAtCarriageReturnWithOneLineFeed) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"a\rb\r\n\r\nc", {"a", "b", "", "c"}},
+      {"a\r\n\nb", {"a", "\nb"}},  // a second line feed belongs to the next line
+      {"bare\nline\nfeeds\n", {"bare\nline\nfeeds\n"}},
+      {"before\x1A" "after\r\nmore", {"before"}},
+      {"\x1A" "hidden", {}},
+      {"", {}},
+      {std::string(100, 'x') + "\r\nnext", {std::string(80, 'x'), "next"}},
+  };
+  for (const auto& c : cases) {
+    WriteFile("lines.txt", c.bytes);
+    EXPECT_EQ(ReadAllLines("lines.txt"), c.lines) << c.bytes;
+  }
+}
+
+TEST_F(DosFilesTest, NamesAreFoundWithoutRegardToCase) {
+  fs::create_directories(directory_ / "Menus");
+  WriteFile("Menus/Main.mnu", "Heading\r\n");
+  EXPECT_EQ(ReadAllLines("MENUS/MAIN.MNU"), std::vector<std::string>{"Heading"});
+  EXPECT_EQ(ReadAllLines("menus\\main.mnu"), std::vector<std::string>{"Heading"});
+  EXPECT_EQ(ReadAllLines((directory_ / "MENUS" / "MAIN.MNU").string()),
+            std::vector<std::string>{"Heading"});
+}
+
+TEST_F(DosFilesTest, OpenFailuresGiveDosCodes) {
+  DosFile file;
+  OpenTextRead(file, "missing.mnu");
+  EXPECT_EQ(FileStatus(), 2);
+  EXPECT_EQ(FileStatus(), 0);  // reading the status resets it
+  OpenTextRead(file, "nodir/missing.mnu");
+  EXPECT_EQ(FileStatus(), 3);
+  WriteFile("readonly.sav", std::string(256, '\0'));
+  fs::permissions(directory_ / "readonly.sav", fs::perms::owner_read | fs::perms::group_read);
+  OpenRecords(file, "readonly.sav");
+  const int code = FileStatus();
+  if (::geteuid() != 0) {
+    EXPECT_EQ(code, 5);  // root may write anyway
+  }
+  CloseFile(file);
+  ReadLine(file);
+  EXPECT_EQ(FileStatus(), 103);
+}
+
+TEST_F(DosFilesTest, RecordsReadAndWriteWholeAndReportShortTransfers) {
+  DosFile file;
+  CreateRecords(file, "new.sav");
+  EXPECT_EQ(FileStatus(), 0);
+  Record record{};
+  record[7] = 3;
+  WriteRecord(file, record);
+  EXPECT_EQ(FileStatus(), 0);
+  CloseFile(file);
+  EXPECT_EQ(FileBytes("new.sav"), std::string(7, '\0') + '\3' + std::string(248, '\0'));
+
+  WriteFile("short.sav", std::string(100, '\1'));
+  OpenRecords(file, "SHORT.SAV");
+  EXPECT_EQ(FileStatus(), 0);
+  ReadRecord(file, record);
+  EXPECT_EQ(FileStatus(), 100);
+  CloseFile(file);
+  EXPECT_EQ(FileBytes("short.sav"), std::string(100, '\1'));
+
+  WriteFile("long.sav", std::string(300, '\2'));
+  OpenRecords(file, "long.sav");
+  ReadRecord(file, record);
+  EXPECT_EQ(FileStatus(), 0);
+  WriteFileByte(file, 9, 5);
+  EXPECT_EQ(FileStatus(), 0);
+  CloseFile(file);
+  std::string expected(300, '\2');
+  expected[9] = '\5';
+  EXPECT_EQ(FileBytes("long.sav"), expected);
+}
+
+TEST_F(DosFilesTest, TooManyOpenFiles) {
+  WriteFile("a.txt", "x");
+  std::vector<DosFile> files(16);
+  for (DosFile& file : files) OpenTextRead(file, "a.txt");
+  EXPECT_EQ(FileStatus(), 4);
+  CloseAllFiles();
+}
+
+TEST(SplitPathTest, DirectoryNameAndExtension) {
+  const struct {
+    const char* path;
+    const char* directory;
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"C:\\TOOLS\\TAVIRON.EXE", "C:\\TOOLS\\", "TAVIRON", ".EXE"},
+      {"/usr/share/menus/main.menu.txt", "/usr/share/menus/", "main", ".menu.txt"},
+      {"A:MENU", "A:", "MENU", ""},
+      {"plain", "", "plain", ""},
+      {"dir.d/name", "dir.d/", "name", ""},
+      {"", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    const PathParts parts = SplitPath(c.path);
+    EXPECT_EQ(parts.directory, c.directory) << c.path;
+    EXPECT_EQ(parts.name, c.name) << c.path;
+    EXPECT_EQ(parts.extension, c.extension) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace taviron
