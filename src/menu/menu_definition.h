@@ -58,10 +58,10 @@ struct MenuDefaultSettings {
 // The menu engine's state across runs.
 struct MenuEngineState {
   MenuDefaultSettings MenuDefaults;
-  bool PopUp = false;            // draw in a window of the window stack instead of over a backdrop
-  bool MenuEscaped = false;      // the last run was left with Esc, Alt-X or the right button
+  bool PopUp = false;        // draw in a window of the window stack instead of over a backdrop
+  bool MenuEscaped = false;  // the last run was left with Esc, Alt-X or the right button
   std::int8_t AutoSelectLimit = -1;  // at most this many picks: choose 1 without showing; per run
-  bool SpacerBlanks = true;      // the first blank of a run of blanks shows as a spacer line
+  bool SpacerBlanks = true;          // the first blank of a run of blanks shows as a spacer line
 };
 
 MenuEngineState& MenuEngine();
