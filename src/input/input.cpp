@@ -1,0 +1,97 @@
+#include "input/input.h"
+
+#include "platform/machine.h"
+#include "platform/text_console.h"
+
+namespace taviron {
+namespace {
+
+InputState g_input;
+
+constexpr std::uint16_t kMouseReset = 0x0000;
+constexpr std::uint16_t kMouseRead = 0x0003;
+constexpr std::uint16_t kMouseSetPosition = 0x0004;
+constexpr std::int16_t kRestColumn = 40;  // 1-based cell the pointer is put back on
+constexpr std::int16_t kRestRow = 13;
+constexpr std::uint16_t kButtonPause = 150;  // milliseconds after a button code
+
+// Signed 16-bit difference, as the mouse arithmetic is done in 16 bits.
+std::int16_t Difference(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a - b); }
+
+// The code one poll of the mouse gives, or 0 when it gives none. A movement
+// past its threshold replaces a button code.
+std::uint8_t MouseCode(const MouseReading& mouse) {
+  if (Difference(mouse.row, kRestRow) > 1) return KeyMouseDown;
+  if (Difference(kRestRow, mouse.row) > 1) return KeyMouseUp;
+  if (Difference(mouse.column, kRestColumn) > g_input.MouseSlack) return KeyMouseRight;
+  if (Difference(kRestColumn, mouse.column) > g_input.MouseSlack) return KeyMouseLeft;
+  if (mouse.buttons == 1) return KeyLeftButton;
+  if (mouse.buttons == 2) return KeyRightButton;
+  return 0;
+}
+
+// Polls the mouse and the keyboard until either has something; returns the
+// mouse code, or 0 when a key is waiting instead.
+std::uint8_t AwaitInput() {
+  for (;;) {
+    const std::uint8_t code = g_input.MouseFound ? MouseCode(PollMouse()) : 0;
+    if (code != 0) return code;
+    if (ConsoleKeyWaiting()) return 0;
+  }
+}
+
+// The code of the next key in the console: its character, or for an extended
+// key 128 plus its scan code. A scan code above 127 gives no code and the
+// byte after it is read as a scan code instead.
+std::uint8_t ReadKeyCode() {
+  std::uint8_t code = ConsoleGetChar();
+  while (code == 0) {
+    const std::uint8_t scan = ConsoleGetChar();
+    code = scan > 127 ? 0 : static_cast<std::uint8_t>(scan + 128);
+  }
+  return code;
+}
+
+}  // namespace
+
+InputState& Input() { return g_input; }
+
+void InputStartup() {
+  g_input = InputState{};
+  g_input.MouseFound = ProbeMouse();
+  if (g_input.MouseFound) g_input.MouseSlack = 1;
+}
+
+bool ProbeMouse() {
+  if (MouseVectorWord() == 0) return false;
+  Registers registers{.ax = kMouseReset};
+  MouseDriver(registers);
+  return registers.ax != 0;
+}
+
+MouseReading PollMouse() {
+  Registers registers{.ax = kMouseRead};
+  MouseDriver(registers);
+  const bool left = (registers.bx & 1) != 0;
+  const bool right = (registers.bx & 2) != 0;
+  return {.buttons = static_cast<std::uint8_t>((left ? 1 : 0) + (right ? 2 : 0)),
+          .column = static_cast<std::int16_t>(registers.cx >> 3),
+          .row = static_cast<std::int16_t>(registers.dx >> 3)};
+}
+
+void CentreMouse(std::int16_t column, std::int16_t row) {
+  Registers registers{.ax = kMouseSetPosition,
+                      .cx = static_cast<std::uint16_t>(column * 8 - 1),
+                      .dx = static_cast<std::uint16_t>(row * 8 - 1)};
+  MouseDriver(registers);
+}
+
+std::uint8_t NextKey() {
+  if (g_input.MouseFound) CentreMouse(kRestColumn, kRestRow);
+  const std::uint8_t mouse_code = AwaitInput();
+  if (mouse_code == 0) return ReadKeyCode();
+  if (mouse_code == KeyLeftButton || mouse_code == KeyRightButton) ConsoleWait(kButtonPause);
+  return mouse_code;
+}
+
+}  // namespace taviron
