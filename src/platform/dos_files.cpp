@@ -135,6 +135,11 @@ bool AtEnd(DosFile& file) {
   return c == kCtrlZ;
 }
 
+std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
+  std::FILE* stream = TextStream(file);
+  return stream == nullptr ? 0 : std::fread(buffer, 1, count, stream);
+}
+
 void OpenRecords(DosFile& file, std::string_view name) {
   Open(file, name, "r+b", FileKind::kRecords);
 }

@@ -31,6 +31,9 @@ void OpenTextRead(DosFile& file, std::string_view name);
 ShortString<80> ReadLine(DosFile& file);
 // True at the file's physical end or at a Ctrl-Z.
 bool AtEnd(DosFile& file);
+// Up to count bytes of a text file as they stand, without the line and Ctrl-Z
+// rules above; returns how many were read (0 at the physical end).
+std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count);
 
 // An existing file opened for reading and writing, at record 0; an open file
 // variable is closed first.
