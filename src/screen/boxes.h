@@ -26,8 +26,7 @@ void DrawFrame(int x1, int y1, int x2, int y2, int foreground, int background, i
 // DrawFrame, then a blank interior in the same colours.
 void DrawPanel(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 // PutText with the attribute made of the two colours.
-void PutColoured(int column, int row, int foreground, int background,
-                 const ShortString<255>& text);
+void PutColoured(int column, int row, int foreground, int background, const ShortString<255>& text);
 // Writes the text centred between the two columns (both included), an odd
 // surplus leaving the extra blank on the right; a text at least as wide starts
 // at the left column and is not cut.
