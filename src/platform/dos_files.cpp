@@ -61,7 +61,7 @@ void Open(DosFile& file, std::string_view name, const char* mode, FileKind kind)
   if (slot == kHandles) return Fail(4);
   const std::filesystem::path path = HostPath(name);
   errno = 0;
-  std::FILE* stream = std::fopen(path.string().c_str(), mode);
+  std::FILE* stream = OpenHostFile(path, mode);
   if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
   g_files.handles[slot] = {stream, kind};
   file.handle = slot;

@@ -1,0 +1,34 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/cp437_utf16.h"
+#include "platform/host_paths.h"
+#include "platform/machine.h"
+
+// Windows names need no matching: "\", drive letters and names in any case are
+// native. Names are code page 437 text and reach the file system as Unicode.
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WidePath(std::string_view cp437_name) {
+  const std::u16string units = Cp437ToUtf16(cp437_name);
+  return fs::path(std::wstring(units.begin(), units.end()));
+}
+
+}  // namespace
+
+fs::path HostPath(std::string_view name) {
+  fs::path path = WidePath(name);
+  const std::string& directory = Pc().config.current_directory;
+  if (path.is_relative() && !directory.empty()) return WidePath(directory) / path;
+  return path;
+}
+
+std::FILE* OpenHostFile(const fs::path& path, const char* mode) {
+  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
+  return _wfopen(path.c_str(), wide_mode.c_str());
+}
+
+}  // namespace taviron

@@ -1,0 +1,44 @@
+// The Windows console host: the real program in a Windows console window.
+// The machine's screen is painted into the top left of the console window
+// with the console's cell API (code page 437 glyphs, 16 colours, the cursor),
+// so that what the program leaves on its screen, the help text for one, stays
+// there after it ended, as on a PC. Keys, the mouse and Ctrl-C come from the
+// console's input records, read one at a time so that keys typed ahead for
+// the next program of a batch file stay in the console's buffer. The console's
+// modes, cursor and colours are put back when the host ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace taviron {
+
+class WindowsConsoleHost : public Host {
+ public:
+  // Attaches to the process's console (even when the standard handles are
+  // redirected); nothing and a reason when there is none.
+  static std::unique_ptr<WindowsConsoleHost> Open(std::string& reason);
+  ~WindowsConsoleHost() override;
+
+  // The machine as this console and this process show it: 25, 43 or 50 rows
+  // as the window allows, the console's colours and cursor, the mouse unless
+  // TAVIRON_NOMOUSE is set, mode 2 when NO_COLOR is set, and the command
+  // line, the program's path and the environment in code page 437.
+  MachineConfig Config() const;
+
+  std::uint64_t Now() override;
+  void Present(const Machine& machine) override;
+  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  void Finish(const Machine& machine, int exit_code) override;
+
+  struct Console;
+
+ private:
+  explicit WindowsConsoleHost(std::unique_ptr<Console> console);
+  std::unique_ptr<Console> console_;
+};
+
+}  // namespace taviron

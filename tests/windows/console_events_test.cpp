@@ -1,0 +1,177 @@
+#include "platform/console_events.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pc_keys.h"
+
+namespace taviron {
+namespace {
+
+constexpr std::uint32_t kCtrl = kLeftCtrlFlag;
+constexpr std::uint32_t kAlt = kLeftAltFlag;
+constexpr std::uint32_t kAltGr = kRightAltFlag | kLeftCtrlFlag;
+
+ConsoleKeyRecord Down(std::uint16_t virtual_key, char16_t character, std::uint32_t control = 0) {
+  return {.virtual_key = virtual_key, .character = character, .control_keys = control};
+}
+
+struct KeyCase {
+  const char* name;
+  ConsoleKeyRecord record;
+  KeyStroke expected;
+};
+
+TEST(ConsoleKeyTest, KeysTheMenuActsOn) {
+  const KeyCase cases[] = {
+      {"Enter", Down(0x0D, u'\r'), kEnterKey},
+      {"Enter with Ctrl (line feed)", Down(0x0D, u'\n', kCtrl), kEnterKey},
+      {"Esc", Down(0x1B, 0x1B), kEscKey},
+      {"Esc without a character", Down(0x1B, 0), kEscKey},
+      {"space", Down(0x20, u' '), kSpaceKey},
+      {"digit", Down('7', u'7'), CharacterKey('7')},
+      {"keypad digit", Down(0x67, u'7'), CharacterKey('7')},
+      {"small letter", Down('Q', u'q'), CharacterKey('q')},
+      {"capital letter", Down('Q', u'Q', kShiftFlag), CharacterKey('Q')},
+      {"Up", Down(0x26, 0), kUpKey},
+      {"Down", Down(0x28, 0), kDownKey},
+      {"Left", Down(0x25, 0), kLeftKey},
+      {"Right", Down(0x27, 0), kRightKey},
+      {"Home", Down(0x24, 0), kHomeKey},
+      {"End", Down(0x23, 0), kEndKey},
+      {"Page Up", Down(0x21, 0), kPageUpKey},
+      {"Page Down", Down(0x22, 0), kPageDownKey},
+      {"F1", Down(0x70, 0), FunctionKey(1)},
+      {"F10", Down(0x79, 0), FunctionKey(10)},
+      {"F11", Down(0x7A, 0), FunctionKey(11)},
+      {"F12", Down(0x7B, 0), FunctionKey(12)},
+      {"Alt-X", Down('X', 0, kAlt), kAltXKey},
+      {"Alt-X with the right Alt", Down('X', 0, kRightAltFlag), kAltXKey},
+      {"Alt-Shift-X", Down('X', 0, kAlt | kShiftFlag), kAltXKey},
+  };
+  for (const KeyCase& c : cases) {
+    const PcKeyInput input = TranslateKeyRecord(c.record);
+    EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey) << c.name;
+    EXPECT_EQ(input.key.character, c.expected.character) << c.name;
+    EXPECT_EQ(input.key.scan, c.expected.scan) << c.name;
+    EXPECT_EQ(input.count, 1) << c.name;
+  }
+}
+
+TEST(ConsoleKeyTest, ModifiedKeysGiveTheirBiosCodes) {
+  const KeyCase cases[] = {
+      {"Shift-Tab", Down(0x09, u'\t', kShiftFlag), ExtendedKey(kScanShiftTab)},
+      {"Tab", Down(0x09, u'\t'), CharacterKey(9)},
+      {"Shift-F1", Down(0x70, 0, kShiftFlag), ExtendedKey(0x54)},
+      {"Ctrl-F10", Down(0x79, 0, kCtrl), ExtendedKey(0x67)},
+      {"Alt-F1", Down(0x70, 0, kAlt), ExtendedKey(0x68)},
+      {"Alt-F12", Down(0x7B, 0, kAlt), ExtendedKey(0x8C)},
+      {"Shift-F12", Down(0x7B, 0, kShiftFlag), ExtendedKey(0x88)},
+      {"Ctrl-Page Up", Down(0x21, 0, kCtrl), ExtendedKey(kScanCtrlPageUp)},
+      {"Ctrl-Home", Down(0x24, 0, kCtrl), ExtendedKey(0x77)},
+      {"Insert", Down(0x2D, 0), ExtendedKey(kScanInsert)},
+      {"Delete", Down(0x2E, 0), ExtendedKey(kScanDelete)},
+      {"Alt-1", Down('1', 0, kAlt), ExtendedKey(0x78)},
+      {"Alt-0", Down('0', 0, kAlt), ExtendedKey(0x81)},
+      {"Alt-Q", Down('Q', 0, kAlt), AltLetterKey('Q')},
+      {"Alt-M", Down('M', 0, kAlt), AltLetterKey('M')},
+      {"Ctrl-A", Down('A', 1, kCtrl), CharacterKey(1)},
+      {"Backspace", Down(0x08, 8), CharacterKey(8)},
+      {"AltGr types its character", Down('Q', u'@', kAltGr), CharacterKey('@')},
+      {"accented letter in code page 437", Down(0, u'\u00E9'), CharacterKey(0x82)},
+      {"box glyph", Down(0, u'\u2554'), CharacterKey(0xC9)},
+  };
+  for (const KeyCase& c : cases) {
+    const PcKeyInput input = TranslateKeyRecord(c.record);
+    EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey) << c.name;
+    EXPECT_EQ(input.key.character, c.expected.character) << c.name;
+    EXPECT_EQ(input.key.scan, c.expected.scan) << c.name;
+  }
+}
+
+TEST(ConsoleKeyTest, CtrlCAndCtrlBreakAreBreaks) {
+  const ConsoleKeyRecord records[] = {Down('C', 3, kCtrl), Down('C', 0, kRightCtrlFlag),
+                                      Down(0x03, 0, kCtrl), Down(0, 3)};
+  for (const ConsoleKeyRecord& record : records) {
+    EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kBreak) << record.virtual_key;
+  }
+  EXPECT_EQ(TranslateKeyRecord(Down('C', u'c')).kind, PcKeyInput::Kind::kKey);
+}
+
+TEST(ConsoleKeyTest, RecordsThatAreNoKey) {
+  ConsoleKeyRecord released = Down('A', u'a');
+  released.key_down = false;
+  const ConsoleKeyRecord records[] = {
+      released,
+      Down(0x10, 0, kShiftFlag),  // Shift alone
+      Down(0x11, 0, kCtrl),  // Ctrl alone
+      Down(0x12, 0, kAlt),  // Alt alone
+      Down(0x14, 0),  // Caps Lock
+      Down(0, 0),  // a key the console could not name
+      Down(0, u'\u20AC'),  // a character code page 437 lacks
+      Down(0x2F, 0, kAlt),  // Alt with a key that has no Alt code and no character
+  };
+  for (const ConsoleKeyRecord& record : records) {
+    EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kNone) << record.virtual_key;
+  }
+}
+
+TEST(ConsoleKeyTest, AutoRepeatTypesTheKeyAsOftenAsTheBufferHolds) {
+  ConsoleKeyRecord record = Down(0x28, 0);
+  for (const auto& [repeat, expected] : {std::pair{0, 1}, {1, 1}, {4, 4}, {15, 15}, {500, 15}}) {
+    record.repeat_count = static_cast<std::uint16_t>(repeat);
+    EXPECT_EQ(TranslateKeyRecord(record).count, expected) << repeat;
+  }
+}
+
+TEST(ConsoleKeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
+  ConsoleKeyRecord release = Down(0x12, u'\u00C7');
+  release.key_down = false;
+  const PcKeyInput input = TranslateKeyRecord(release);
+  EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey);
+  EXPECT_EQ(input.key.character, 0x80);
+  release.character = 0;
+  EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
+}
+
+TEST(ConsoleMouseTest, MovementIsCountedFromTheLastReportedCell) {
+  MouseTracker tracker;
+  struct Step {
+    int column, row;
+    std::int32_t dx, dy;
+  };
+  const Step steps[] = {{40, 12, 0, 0}, {40, 11, 0, -8}, {43, 14, 24, 24}, {43, 14, 0, 0},
+                        {0, 0, -344, -112}};
+  for (const Step& step : steps) {
+    const PcMouseInput input = TrackMouseRecord(tracker, {step.column, step.row, 0, 1});
+    EXPECT_EQ(input.dx_pixels, step.dx) << step.column << "," << step.row;
+    EXPECT_EQ(input.dy_pixels, step.dy) << step.column << "," << step.row;
+    EXPECT_FALSE(input.wheel_key.has_value());
+  }
+}
+
+TEST(ConsoleMouseTest, ButtonsAreLeftAndRightOnly) {
+  MouseTracker tracker;
+  for (const auto& [console_buttons, pc_buttons] :
+       {std::pair<std::uint32_t, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}}) {
+    EXPECT_EQ(TrackMouseRecord(tracker, {5, 5, console_buttons, 0}).buttons, pc_buttons)
+        << console_buttons;
+  }
+}
+
+TEST(ConsoleMouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
+  MouseTracker tracker;
+  TrackMouseRecord(tracker, {10, 10, 0, 0});
+  const PcMouseInput away = TrackMouseRecord(tracker, {30, 20, 120u << 16, kMouseWheeledFlag});
+  ASSERT_TRUE(away.wheel_key.has_value());
+  EXPECT_EQ(away.wheel_key->scan, kScanUp);
+  EXPECT_EQ(away.dx_pixels, 0);
+  const PcMouseInput toward =
+      TrackMouseRecord(tracker, {30, 20, 0xFF88u << 16, kMouseWheeledFlag});
+  ASSERT_TRUE(toward.wheel_key.has_value());
+  EXPECT_EQ(toward.wheel_key->scan, kScanDown);
+  // The wheel did not move the reference cell: the next move counts from (10, 10).
+  EXPECT_EQ(TrackMouseRecord(tracker, {11, 10, 0, 1}).dx_pixels, 8);
+}
+
+}  // namespace
+}  // namespace taviron
