@@ -25,7 +25,7 @@ ScreenText CannotText(std::string_view verb, std::string_view name) {
   return ScreenText("Can not " + ShortString<12>(verb) + " " + ShortString<80>(name));
 }
 
-// Text of a status code that has none of its own words.
+// The words, the code in decimal, then the text after it.
 ScreenText CodeText(std::string_view words, std::int16_t code, std::string_view after = {}) {
   return ScreenText(words + IntegerText(code) + after);
 }

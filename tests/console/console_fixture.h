@@ -23,8 +23,6 @@ class ConsoleTest : public ::testing::Test {
     ResetConsoleServices();
     ConsoleStartup();
   }
-  // Puts the console cursor at the start of a row.
-  static void AtRow(int row) { ConsoleGoTo(1, row); }
 
   MemoryHost host_;
 };
