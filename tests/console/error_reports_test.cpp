@@ -229,5 +229,25 @@ TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyHome);
 }
 
+TEST_F(ErrorReportsTest, CtrlBreakAtThePromptEndsThroughTheExitHook) {
+  Start({.start_attribute = 0x1E});
+  SwitchCursor(false);
+  host_.Break();
+  try {
+    ErrorScreen("Title", "Detail");
+    FAIL() << "the error screen returned after Ctrl-Break";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+  }
+  EXPECT_EQ(ScreenSpan(57, 58, 16), "^C");
+  EXPECT_EQ(ConsoleRow(), 17);
+  EXPECT_EQ(TextConsole().attribute, 0x1E);
+  EXPECT_EQ(ScreenAttribute(1, 17), 0x1E);
+  EXPECT_EQ(ScreenAttribute(80, 17), 0x1E);
+  EXPECT_EQ(ScreenAttribute(40, 18), 0x0E);  // only the line under the cursor
+  EXPECT_TRUE(ConsoleServices().CursorVisible);
+  EXPECT_EQ(Pc().cursor_top, 6);
+}
+
 }  // namespace
 }  // namespace taviron
