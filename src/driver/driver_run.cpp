@@ -1,0 +1,88 @@
+#include "driver/driver_run.h"
+
+#include <string>
+
+#include "common/text.h"
+#include "console/console_state.h"
+#include "console/display.h"
+#include "console/error_reports.h"
+#include "driver/driver_state.h"
+#include "driver/help_screen.h"
+#include "driver/menu_loader.h"
+#include "driver/save_file.h"
+#include "driver/save_index.h"
+#include "menu/menu_run.h"
+#include "platform/dos.h"
+#include "platform/text_console.h"
+
+namespace taviron {
+namespace {
+
+// Opens the menu file by the name as typed; a name without drive or directory
+// that is not found is tried once more in the program's own directory.
+void OpenMenuFile() {
+  DriverState& d = Driver();
+  const std::string name = MenuFileArgument();
+  if (OpenTextFile(d.MenuFile, name)) return;
+  if (ArgumentCount() == 0) {
+    FatalError("This program should not be run directly",
+               "Please check the directory for a batch (.BAT) file");
+  }
+  const bool has_directory = name.find_first_of(":\\/") != std::string::npos;
+  if (!has_directory && OpenTextFile(d.MenuFile, ConsoleServices().ProgramDirectory + name)) {
+    return;
+  }
+  FatalError(CannotMessage("open", d.MenuFileName.View()), LastFileErrorText());
+}
+
+void ReadSaveIndex() {
+  const std::string typed = Argument(2);
+  const auto value = WholeNumber(typed);
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(typed));
+  Driver().SaveIndex = static_cast<std::uint8_t>(*value);
+}
+
+// The remembered entry when the save file is in use and holds one, else 1.
+std::int16_t StartingEntry() {
+  const DriverState& d = Driver();
+  if (!d.SaveFileUsable) return 1;
+  const std::uint8_t saved = d.SaveRecord[d.SaveIndex];
+  return saved >= 1 && saved <= MaxEntries ? saved : 1;
+}
+
+}  // namespace
+
+void RunDriver() {
+  if (HelpRequested()) ShowHelp();
+  DriverState& d = Driver();
+  d.MenuFileName = UpperCaseText(MenuFileArgument());
+  OpenMenuFile();
+  LoadMenu();
+  if (ArgumentCount() >= 2) {
+    ReadSaveIndex();
+    OpenSaveFile();
+  }
+  d.Choice = StartingEntry();
+  SwitchCursor(false);
+  RunMenu(d.Menu, d.Choice);
+  SwitchCursor(true);
+  CleanUp();
+  if (MenuEngine().MenuEscaped) ExitProgram(200);
+  if (d.SaveFileUsable && d.Choice != d.EntryCount) WriteBackChoice();
+  ExitProgram(d.Choice);
+}
+
+void FatalError(const ScreenText& title, const ScreenText& detail) {
+  ErrorScreen(title, detail);
+  CleanUp();
+  ExitProgram(255);
+}
+
+void CleanUp() {
+  DriverState& d = Driver();
+  if (d.SaveFileUsable) CloseFile(d.SaveFile);
+  ClearToStartupColours();
+  ConsoleSetMode(ConsoleServices().SavedMode);
+}
+
+}  // namespace taviron

@@ -1,0 +1,78 @@
+// taviron: the program on the user's terminal, for shell scripts that act on
+// its exit code. Sets up the PC from what the terminal offers and runs it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "driver/program.h"
+#include "platform/terminal_host.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFatalExitCode = 255;
+
+// The program's own path, which the menu file is also looked for beside.
+std::string ProgramPath(const char* invoked_as) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(invoked_as) : path.string();
+}
+
+// "--help" and "-h" ask for help as on every other command here; the program
+// itself knows the help requests of its own platform, such as "/?".
+std::string ProgramArgument(std::string_view argument) {
+  if (argument == "--help" || argument == "-h") return "/?";
+  return std::string(argument);
+}
+
+taviron::MachineConfig ConfigFor(const taviron::TerminalFacts& facts, int argc, char** argv) {
+  taviron::MachineConfig config;
+  config.adapter = taviron::Adapter::kVga;
+  // Without colours the black-and-white mode 2 makes the program use its
+  // monochrome colours.
+  config.video_mode = facts.depth == taviron::ColourDepth::kNone ? 2 : 3;
+  config.rows = static_cast<std::uint8_t>(taviron::ScreenRowsFor(facts.rows));
+  config.start_attribute = 0x07;
+  config.mouse_vector_set = facts.mouse;
+  config.mouse_driver_answers = facts.mouse;
+  config.arguments.push_back(ProgramPath(argv[0]));
+  for (int i = 1; i < argc; ++i) {
+    config.arguments.push_back(i == 1 ? ProgramArgument(argv[i]) : std::string(argv[i]));
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry) config.environment.emplace_back(*entry);
+  return config;
+}
+
+bool IsSet(const char* name, bool empty_counts) {
+  const char* value = std::getenv(name);
+  return value != nullptr && (empty_counts || *value != '\0');
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string failure;
+  int code = kFatalExitCode;
+  {
+    taviron::TerminalHost host;
+    failure = host.Open({.no_colour = IsSet("NO_COLOR", false),
+                         .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
+    if (failure.empty()) {
+      try {
+        code = taviron::RunProgram(host, ConfigFor(host.facts(), argc, argv));
+      } catch (const std::exception& error) {
+        failure = error.what();  // reported once the host restored the terminal
+      }
+    }
+  }
+  if (!failure.empty()) std::fprintf(stderr, "taviron: %s\n", failure.c_str());
+  return failure.empty() ? code : kFatalExitCode;
+}

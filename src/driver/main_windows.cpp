@@ -1,0 +1,25 @@
+// TAVIRON.EXE: the program in the Windows console, for batch files that test
+// its exit code with IF ERRORLEVEL.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "driver/program.h"
+#include "platform/windows_console_host.h"
+
+int main() {
+  constexpr int kFatalExitCode = 255;
+  std::string reason;
+  auto host = taviron::WindowsConsoleHost::Open(reason);
+  if (!host) {
+    std::fprintf(stderr, "TAVIRON: %s\n", reason.c_str());
+    return kFatalExitCode;
+  }
+  try {
+    return taviron::RunProgram(*host, host->Config());
+  } catch (const std::exception& error) {
+    host.reset();  // the console restored before the message shows
+    std::fprintf(stderr, "TAVIRON: %s\n", error.what());
+    return kFatalExitCode;
+  }
+}

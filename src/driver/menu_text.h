@@ -1,0 +1,33 @@
+// A menu file's text, read whole and then line by line. Lines end at a
+// carriage return (with one line feed directly after it); the text ends at the
+// file's end or at its first Ctrl-Z; each line gives at most 80 characters and
+// the rest of it is skipped.
+//
+// Characters: a file that is valid UTF-8 is read character by character, each
+// as its code page 437 byte: ASCII as itself, "é", "─", "░" ... as their PC
+// characters, anything without a PC character as "?", and a byte order mark at
+// the start is dropped. Any other file is read byte by byte as code page 437.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/short_string.h"
+#include "platform/dos_files.h"
+
+namespace taviron {
+
+struct MenuText {
+  std::string bytes;  // the file's bytes up to its first Ctrl-Z
+  std::size_t position = 0;
+  bool utf8 = false;
+};
+
+// Reads the open text file to its end or its first Ctrl-Z and closes it. A
+// read error ends the text where it happened.
+MenuText ReadMenuText(DosFile& file);
+
+bool AtEnd(const MenuText& text);
+ShortString<80> ReadLine(MenuText& text);
+
+}  // namespace taviron

@@ -1,0 +1,95 @@
+// Whole runs of the program for the driver tests: real files in a fresh
+// temporary folder (the current directory of the run), the program itself in
+// its "bin" folder below it, and keys scripted on the in-memory host.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/program.h"
+#include "platform/memory_host.h"
+
+namespace taviron {
+
+// The in-memory host that also keeps the screen as it stood each time the
+// program blocked for input, and can act on the world at that moment.
+class RecordingHost : public MemoryHost {
+ public:
+  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+    if (!deadline) {
+      screens.push_back(ScreenPicture());
+      if (on_block) on_block(screens.size());
+    }
+    MemoryHost::Wait(machine, deadline);
+  }
+
+  std::vector<std::string> screens;
+  std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
+};
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("taviron-driver-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_ / "bin");
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::filesystem::path Path(const std::string& name) const { return directory_ / name; }
+  std::string ProgramPath() const { return (directory_ / "bin" / "taviron").string(); }
+
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories(Path(name).parent_path());
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string FileBytes(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+
+  // A fresh host for the next run, on which a test scripts its keys.
+  RecordingHost& NewHost() { return host_.emplace(); }
+  RecordingHost& CurrentHost() { return host_ ? *host_ : NewHost(); }
+
+  // Runs the program with these arguments on the host of NewHost; returns the
+  // exit code.
+  int Run(const std::vector<std::string>& arguments) {
+    config_.arguments = {ProgramPath()};
+    config_.arguments.insert(config_.arguments.end(), arguments.begin(), arguments.end());
+    config_.current_directory = directory_.string();
+    return RunProgram(CurrentHost(), config_);
+  }
+
+  std::filesystem::path directory_;
+  MachineConfig config_;
+  std::optional<RecordingHost> host_;
+};
+
+// "Heading\r\nEntry 1\r\n...Entry n\r\n".
+inline std::string MenuWithEntries(int n) {
+  std::string text = "Heading\r\n";
+  for (int i = 1; i <= n; ++i) text += "Entry " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// A save file of 256 bytes, all zero except the given byte.
+inline std::string SaveBytes(std::initializer_list<std::pair<int, int>> values = {}) {
+  std::string bytes(256, '\0');
+  for (const auto& [index, value] : values)
+    bytes[static_cast<std::size_t>(index)] = static_cast<char>(value);
+  return bytes;
+}
+
+}  // namespace taviron

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/driver_state.h"
+#include "driver_fixture.h"
+#include "platform/machine.h"
+#include "platform/pc_keys.h"
+#include "platform/text_console.h"
+
+namespace taviron {
+namespace {
+
+// The error screen the run stopped on: its title bar and detail line.
+struct Shown {
+  std::string title;
+  std::string detail;
+};
+
+class ProgramTest : public DriverTest {
+ protected:
+  // Runs a command line that must end on the error screen; answers it with
+  // the spacebar and returns the exit code.
+  int RunToError(const std::vector<std::string>& arguments) {
+    NewHost().Press(kSpaceKey);
+    return Run(arguments);
+  }
+  bool ErrorShown(const Shown& shown) {
+    const auto& screens = CurrentHost().screens;
+    return screens.size() == 1 && screens[0].find(" " + shown.title + " ") != std::string::npos &&
+           screens[0].find(shown.detail) != std::string::npos;
+  }
+};
+
+TEST_F(ProgramTest, NoArgumentsShowsTheDefaultMenuAndRemembersNothing) {
+  WriteFile("TAVIRON.MNU", MenuWithEntries(3));
+  NewHost().Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_NE(CurrentHost().screens.at(0).find("Entry 3"), std::string::npos);
+  EXPECT_FALSE(Exists("TAVIRON.SAV"));
+}
+
+TEST_F(ProgramTest, NoArgumentsWithoutDefaultMenuIsAnErrorWithoutTheProgramDirectory) {
+  WriteFile("bin/TAVIRON.MNU", MenuWithEntries(3));
+  EXPECT_EQ(RunToError({}), 255);
+  EXPECT_TRUE(ErrorShown({"This program should not be run directly",
+                          "Please check the directory for a batch (.BAT) file"}));
+}
+
+TEST_F(ProgramTest, HelpRequestWinsOverEverythingAndOpensNothing) {
+  std::string first_screen;
+  for (const char* request : {"/?", "?", "-?", "\\?", "help", "HELP", "Help", "h", "/"}) {
+    NewHost();
+    EXPECT_EQ(Run({request, "7x", "MY.SAV"}), 250) << request;
+    EXPECT_TRUE(CurrentHost().screens.empty()) << request;
+    if (first_screen.empty()) first_screen = ScreenPicture();
+    EXPECT_EQ(ScreenPicture(), first_screen) << request;
+  }
+  EXPECT_NE(first_screen.find("Purpose:"), std::string::npos);
+  EXPECT_FALSE(Exists("MY.SAV"));
+}
+
+TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory) {
+  WriteFile("Here.Mnu", MenuWithEntries(3));
+  WriteFile("bin/THERE.MNU", MenuWithEntries(4));
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"here.mnu"}), 3);
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"there.mnu"}), 4);
+  EXPECT_EQ(Driver().MenuFileName.Str(), "THERE.MNU");
+}
+
+TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
+  WriteFile("bin/sub/none.mnu", MenuWithEntries(3));
+  WriteFile("bin/c:none.mnu", MenuWithEntries(3));
+  const struct {
+    const char* argument;
+    Shown shown;
+  } cases[] = {
+      {"nope.mnu", {"Can not open NOPE.MNU", "File not found"}},
+      {"sub/none.mnu", {"Can not open SUB/NONE.MNU", "Invalid path or file name"}},
+      {"sub\\none.mnu", {"Can not open SUB\\NONE.MNU", "Invalid path or file name"}},
+      {"c:none.mnu", {"Can not open C:NONE.MNU", "File not found"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunToError({c.argument}), 255) << c.argument;
+    EXPECT_TRUE(ErrorShown(c.shown)) << c.argument;
+  }
+}
+
+TEST_F(ProgramTest, SetNullDirLeavesTheProgramDirectoryOut) {
+  WriteFile("bin/THERE.MNU", MenuWithEntries(4));
+  config_.environment = {"nulldir=1"};
+  EXPECT_EQ(RunToError({"there.mnu"}), 255);
+  EXPECT_TRUE(ErrorShown({"Can not open THERE.MNU", "File not found"}));
+}
+
+// Paths are never cut for opening, however long; messages are.
+TEST_F(ProgramTest, LongPathsOpenWhole) {
+  const std::string deep = "a-rather-long-folder-name/another-long-folder-name/" +
+                           std::string(40, 'f') + "/menu-file-with-a-long-name.mnu";
+  WriteFile(deep, MenuWithEntries(3));
+  NewHost().Press(kEnterKey);
+  EXPECT_EQ(Run({deep}), 1);
+  EXPECT_EQ(Driver().MenuFileName.size(), 80u);
+
+  config_.arguments.clear();
+  const std::string program_folder = "a-program-folder-deeper-than-forty-characters/bin";
+  WriteFile(program_folder + "/THERE.MNU", MenuWithEntries(3));
+  NewHost().Press(kEnterKey);
+  config_.current_directory = directory_.string();
+  config_.arguments = {(directory_ / program_folder / "taviron").string(), "there.mnu"};
+  EXPECT_EQ(RunProgram(CurrentHost(), config_), 1);
+}
+
+TEST_F(ProgramTest, BadSaveIndexIsReportedAfterTheMenuFile) {
+  WriteFile("MENU.MNU", MenuWithEntries(3));
+  EXPECT_EQ(RunToError({"nope.mnu", "7x"}), 255);
+  EXPECT_TRUE(ErrorShown({"Can not open NOPE.MNU", "File not found"}));
+
+  for (const char* typed : {"7x", "$", "1.5", "2147483648"}) {
+    EXPECT_EQ(RunToError({"MENU.MNU", typed, "MY.SAV"}), 255) << typed;
+    EXPECT_TRUE(ErrorShown({"Invalid \"nnn\" value", typed})) << typed;
+  }
+  EXPECT_FALSE(Exists("MY.SAV"));
+}
+
+TEST_F(ProgramTest, EveryWayOutRestoresCursorAndColours) {
+  WriteFile("MENU.MNU", MenuWithEntries(4));
+  WriteFile("EMPTY.MNU", "Heading\r\n\r\n");
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<KeyStroke> keys;
+    bool brk;
+    int code;
+  } cases[] = {
+      {"choice", {"MENU.MNU"}, {kDownKey, kEnterKey}, false, 2},
+      {"last entry", {"MENU.MNU"}, {kUpKey, kEnterKey}, false, 4},
+      {"Esc", {"MENU.MNU"}, {kEscKey}, false, 200},
+      {"Alt-X", {"MENU.MNU"}, {kAltXKey}, false, 200},
+      {"Ctrl-Break", {"MENU.MNU"}, {}, true, 255},
+      {"fatal error", {"NONE.MNU"}, {kSpaceKey}, false, 255},
+      {"no entry with text", {"EMPTY.MNU"}, {kSpaceKey}, false, 0},
+      {"help", {"/?"}, {}, false, 250},
+  };
+  config_.start_attribute = 0x1E;
+  for (const auto& c : cases) {
+    RecordingHost& host = NewHost();
+    for (const KeyStroke key : c.keys) host.Press(key);
+    if (c.brk) host.Break();
+    EXPECT_EQ(Run(c.arguments), c.code) << c.what;
+    EXPECT_EQ(CurrentHost().exit_code(), c.code) << c.what;
+    EXPECT_EQ(Pc().cursor_top & 0x20, 0) << c.what;
+    EXPECT_LE(Pc().cursor_top, Pc().cursor_bottom) << c.what;
+    EXPECT_EQ(TextConsole().attribute, 0x1E) << c.what;
+  }
+}
+
+// After the menu or an error screen the screen is cleared in the start-up
+// colours and the start-up video mode is set again.
+TEST_F(ProgramTest, CleanUpClearsTheScreenAndRestoresTheMode) {
+  WriteFile("MENU.MNU", MenuWithEntries(4));
+  const struct {
+    const char* argument;
+    KeyStroke key;
+    int code;
+  } cases[] = {
+      {"MENU.MNU", kEnterKey, 1}, {"MENU.MNU", kEscKey, 200}, {"NONE.MNU", kSpaceKey, 255}};
+  for (const int rows : {25, 50}) {
+    config_.rows = static_cast<std::uint8_t>(rows);
+    config_.start_attribute = 0x1E;
+    for (const auto& c : cases) {
+      NewHost().Press(c.key);
+      EXPECT_EQ(Run({c.argument}), c.code) << c.argument;
+      EXPECT_EQ(Pc().video_mode, 3) << c.argument;
+      EXPECT_EQ(Pc().bios_rows_minus_one + 1, rows) << c.argument;
+      const std::string blank_row(80, ' ');
+      for (int row = 1; row <= rows; ++row) {
+        ASSERT_EQ(ScreenRowText(row), blank_row) << c.argument << " row " << row;
+        ASSERT_EQ(ScreenAttribute(1, row), 0x1E) << c.argument << " row " << row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace taviron

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "driver/driver_state.h"
+#include "driver_fixture.h"
+#include "platform/pc_keys.h"
+
+namespace taviron {
+namespace {
+
+class SaveFileTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    WriteFile("MENU.MNU", MenuWithEntries(5));
+  }
+
+  // The entry the menu starts on: Enter chooses it at once.
+  int StartingEntry(const std::vector<std::string>& arguments) {
+    NewHost().Press(kEnterKey);
+    return Run(arguments);
+  }
+  // Chooses entry n of the 5-entry menu by its function key.
+  int Choose(int n, const std::vector<std::string>& arguments) {
+    NewHost().Press(FunctionKey(n));
+    return Run(arguments);
+  }
+};
+
+TEST_F(SaveFileTest, RemembersTheChoiceButNeverTheLastEntryOrAnEscape) {
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "7"}), 1);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 1}}));
+
+  NewHost().Press(kDownKey).Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "7"}), 3);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
+
+  EXPECT_EQ(Choose(5, {"MENU.MNU", "7"}), 5);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
+
+  NewHost().Press(kEscKey);
+  EXPECT_EQ(Run({"MENU.MNU", "7"}), 200);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
+
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "7"}), 3);
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "8"}), 1);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}, {8, 1}}));
+}
+
+TEST_F(SaveFileTest, NewFileHas256ZeroBytesBeforeAnyChoice) {
+  NewHost().Press(kEscKey);
+  EXPECT_EQ(Run({"MENU.MNU", "7"}), 200);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes());
+}
+
+TEST_F(SaveFileTest, SavedValueOutsideTheEntriesStartsOnEntryOne) {
+  const struct {
+    int saved;
+    int start;
+  } cases[] = {{0, 1}, {1, 1}, {4, 4}, {5, 5}, {18, 1}, {19, 1}, {25, 1}, {255, 1}};
+  for (const auto& c : cases) {
+    WriteFile("TAVIRON.SAV", SaveBytes({{3, c.saved}}));
+    EXPECT_EQ(StartingEntry({"MENU.MNU", "3"}), c.start) << c.saved;
+  }
+  // A value the menu has is kept until a new choice is written back.
+  WriteFile("TAVIRON.SAV", SaveBytes({{3, 25}}));
+  NewHost().Press(kEscKey);
+  EXPECT_EQ(Run({"MENU.MNU", "3"}), 200);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{3, 25}}));
+  EXPECT_EQ(Choose(2, {"MENU.MNU", "3"}), 2);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{3, 2}}));
+}
+
+TEST_F(SaveFileTest, EighteenEntriesStartOnSavedEntryEighteen) {
+  WriteFile("BIG.MNU", MenuWithEntries(18));
+  WriteFile("TAVIRON.SAV", SaveBytes({{0, 18}}));
+  EXPECT_EQ(StartingEntry({"BIG.MNU", "0"}), 18);
+}
+
+TEST_F(SaveFileTest, ShortFileIsNotUsedAndLeftAsItWas) {
+  for (const std::size_t size : {0u, 100u, 255u}) {
+    const std::string bytes(size, '\x03');
+    WriteFile("TAVIRON.SAV", bytes);
+    EXPECT_EQ(StartingEntry({"MENU.MNU", "3"}), 1) << size;
+    EXPECT_EQ(Choose(2, {"MENU.MNU", "3"}), 2) << size;
+    EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes) << size;
+    EXPECT_FALSE(Driver().SaveFileUsable) << size;
+  }
+}
+
+TEST_F(SaveFileTest, BytesPastTheRecordAreNeverTouched) {
+  std::string bytes = SaveBytes({{7, 4}, {8, 9}});
+  for (int i = 0; i < 44; ++i) bytes += static_cast<char>(0xA0 + i);
+  WriteFile("TAVIRON.SAV", bytes);
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "7"}), 4);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes);
+  NewHost().Press(kUpKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "7"}), 3);
+  bytes[7] = 3;
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes);
+}
+
+TEST_F(SaveFileTest, UnusableNamesAreNeitherCreatedNorChanged) {
+  std::filesystem::create_directories(Path("DIR.SAV"));
+  EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "DIR.SAV"}), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(Path("DIR.SAV")));
+  EXPECT_FALSE(Driver().SaveFileUsable);
+
+  EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "nodir/MY.SAV"}), 2);
+  EXPECT_FALSE(Exists("nodir"));
+  EXPECT_FALSE(Driver().SaveFileUsable);
+}
+
+TEST_F(SaveFileTest, ReadOnlyFileIsNotUsed) {
+  const std::string bytes = SaveBytes({{1, 4}});
+  WriteFile("RO.SAV", bytes);
+  std::filesystem::permissions(Path("RO.SAV"), std::filesystem::perms::owner_read);
+  if (::access(Path("RO.SAV").c_str(), W_OK) == 0) {
+    GTEST_SKIP() << "this user may write read-only files";
+  }
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "1", "RO.SAV"}), 1);
+  EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "RO.SAV"}), 2);
+  EXPECT_EQ(FileBytes("RO.SAV"), bytes);
+}
+
+TEST_F(SaveFileTest, NamedFileIsFoundAsDosFindsItAndCreatedAsTyped) {
+  WriteFile("Old.Sav", SaveBytes({{2, 4}}));
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "2", "old.sav"}), 4);
+  EXPECT_EQ(Choose(3, {"MENU.MNU", "2", "OLD.SAV", "ignored", "also ignored"}), 3);
+  EXPECT_EQ(FileBytes("Old.Sav"), SaveBytes({{2, 3}}));
+
+  EXPECT_EQ(Choose(3, {"MENU.MNU", "2", "new.sav"}), 3);
+  EXPECT_EQ(FileBytes("new.sav"), SaveBytes({{2, 3}}));
+  EXPECT_FALSE(Exists("TAVIRON.SAV"));
+}
+
+// The program's own directory is a second place for the menu file only.
+TEST_F(SaveFileTest, ProgramDirectoryIsNotSearchedForTheSaveFile) {
+  WriteFile("bin/TAVIRON.SAV", SaveBytes({{4, 3}}));
+  EXPECT_EQ(StartingEntry({"MENU.MNU", "4"}), 1);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{4, 1}}));
+  EXPECT_EQ(FileBytes("bin/TAVIRON.SAV"), SaveBytes({{4, 3}}));
+}
+
+// With an empty line at the end the menu holds one entry more than it shows,
+// so its last visible line is remembered like any other.
+TEST_F(SaveFileTest, TrailingEmptyLineMakesTheLastVisibleEntryRemembered) {
+  WriteFile("MENU.MNU", "Heading\r\nOne\r\nTwo\r\nQuit\r\n\r\n");
+  EXPECT_EQ(Choose(3, {"MENU.MNU", "6"}), 3);
+  EXPECT_EQ(Driver().EntryCount, 4);
+  EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{6, 3}}));
+}
+
+// Another run writes back its choice while this run's menu is open; each
+// write-back keeps the other's byte, whichever index comes first.
+TEST_F(SaveFileTest, RunsWritingBackAtTheSameTimeKeepEachOthersChoice) {
+  const struct {
+    int index;
+    int other_index;
+  } cases[] = {{1, 2}, {2, 1}, {200, 9}};
+  for (const auto& c : cases) {
+    WriteFile("TAVIRON.SAV", SaveBytes());
+    RecordingHost& host = NewHost();
+    host.Press(FunctionKey(2));
+    int other_status = -1;
+    host.on_block = [&](std::size_t blocks) {
+      if (blocks != 1) return;
+      const pid_t child = ::fork();
+      if (child == 0) {
+        RecordingHost other;
+        other.Press(FunctionKey(4));
+        MachineConfig config = config_;
+        config.arguments = {ProgramPath(), "MENU.MNU", std::to_string(c.other_index)};
+        int code = 99;
+        try {
+          code = RunProgram(other, config);
+        } catch (...) {
+        }
+        ::_exit(code);
+      }
+      ::waitpid(child, &other_status, 0);
+    };
+    EXPECT_EQ(Run({"MENU.MNU", std::to_string(c.index)}), 2);
+    ASSERT_TRUE(WIFEXITED(other_status));
+    EXPECT_EQ(WEXITSTATUS(other_status), 4);
+    EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{c.index, 2}, {c.other_index, 4}}))
+        << c.index << " " << c.other_index;
+  }
+}
+
+}  // namespace
+}  // namespace taviron
