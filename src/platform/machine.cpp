@@ -19,6 +19,10 @@ bool AdapterHasEgaBios() {
   return Pc().config.adapter == Adapter::kEga || Pc().config.adapter == Adapter::kVga;
 }
 
+// Output between two key polls means the program is working, not spinning for
+// input, so the next empty poll must not block.
+void NoteOutput() { Pc().idle_polls = 0; }
+
 void LogBufferAccess() {
   Machine& pc = Pc();
   ++pc.video_log.buffer_accesses;
@@ -82,6 +86,7 @@ std::uint8_t ReadVideoByte(std::uint16_t segment, std::uint16_t offset) {
 
 void WriteVideoByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   LogBufferAccess();
+  NoteOutput();
   g_machine.video_memory[VideoIndex(segment, offset)] = value;
 }
 
@@ -94,6 +99,7 @@ std::uint16_t ReadVideoCell(std::uint16_t segment, std::uint16_t offset) {
 
 void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
   LogBufferAccess();
+  NoteOutput();
   auto& memory = g_machine.video_memory;
   memory[VideoIndex(segment, offset)] = static_cast<std::uint8_t>(cell);
   memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] =
@@ -102,6 +108,7 @@ void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 
 void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
                     std::uint32_t count) {
+  NoteOutput();
   auto& memory = g_machine.video_memory;
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(offset + 2 * i);
@@ -113,6 +120,7 @@ void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 
 void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* source,
                  std::uint32_t bytes) {
+  NoteOutput();
   auto& memory = g_machine.video_memory;
   const std::uint32_t first = std::min<std::uint32_t>(bytes, 0x10000u - offset);
   std::memcpy(&memory[VideoIndex(segment, offset)], source, first);

@@ -78,7 +78,7 @@ struct Machine {
 
   std::deque<KeyStroke> keyboard;
   bool break_pending = false;
-  std::uint32_t idle_polls = 0;  // key polls in a row that found nothing
+  std::uint32_t idle_polls = 0;  // empty key polls in a row with no output between them
 
   std::int32_t mouse_x = 0;  // virtual pixels, 8 per cell
   std::int32_t mouse_y = 0;

@@ -159,8 +159,9 @@ void ConsoleNewLine() {
   LineFeed();
 }
 
-// Never blocks on the first empty poll; a second empty poll in a row means the
-// caller is spinning for input, so the machine waits in the host instead.
+// Never blocks on the first empty poll; a second empty poll with no output
+// since the first means the caller is spinning for input, so the machine
+// waits in the host instead.
 bool ConsoleKeyWaiting() {
   Machine& pc = Pc();
   if (KeyInBuffer()) return true;

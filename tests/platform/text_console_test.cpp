@@ -101,6 +101,14 @@ TEST_F(TextConsoleTest, KeyWaitingDoesNotConsumeAndBlocksOnlyWhenSpinning) {
   EXPECT_THROW(ConsoleKeyWaiting(), ScriptExhausted);  // second one waits in the host
 }
 
+TEST_F(TextConsoleTest, OutputBetweenPollsKeepsTheNextPollFromBlocking) {
+  Start();
+  EXPECT_FALSE(ConsoleKeyWaiting());
+  ConsoleWrite("prompt");  // a prompt drawn after a poll: the program is not spinning
+  EXPECT_FALSE(ConsoleKeyWaiting());
+  EXPECT_THROW(ConsoleKeyWaiting(), ScriptExhausted);
+}
+
 TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {
   host_.Type("xy").Break();
   Start();
