@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
   int code = kFatalExitCode;
   {
     taviron::TerminalHost host;
-    failure = host.Open({.no_colour = IsSet("NO_COLOR", false),
-                         .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
+    failure = host.Open(
+        {.no_colour = IsSet("NO_COLOR", false), .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
     if (failure.empty()) {
       try {
         code = taviron::RunProgram(host, ConfigFor(host.facts(), argc, argv));

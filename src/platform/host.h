@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace taviron {
 
@@ -31,6 +32,11 @@ class Host {
   // The program ends with this exit code; the host leaves its display as the
   // program's last screen requires.
   virtual void Finish(const Machine& machine, int exit_code) = 0;
+
+  // The program shows a fatal error with this title and detail and will end.
+  // A host that can also report it elsewhere does so (the terminal host: one
+  // line on standard error once the terminal is restored). Default: nothing.
+  virtual void ReportFatalError(std::string_view /*title*/, std::string_view /*detail*/) {}
 };
 
 }  // namespace taviron

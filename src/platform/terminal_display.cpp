@@ -1,0 +1,316 @@
+#define _XOPEN_SOURCE_EXTENDED 1
+#include "platform/terminal_display.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <ncurses.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+// term.h names every capability as a macro; these two clash with fields here.
+#undef columns
+#undef lines
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/terminal_signals.h"
+#include "platform/terminal_view.h"
+
+namespace taviron {
+namespace {
+
+constexpr int kMostRows = 50;
+
+struct DisplayState {
+  SCREEN* screen = nullptr;
+  FILE* tty = nullptr;
+  ColourDepth depth = ColourDepth::kNone;
+  bool mouse = false;
+  bool alternate_screen = false;  // the terminal keeps the screen before the program
+  int screen_rows = 25;
+  ScreenPlacement placement;
+  std::array<std::uint16_t, kScreenColumns * kMostRows> shown{};
+  bool repaint = true;
+  int cursor_visibility = -1;      // as last set with curs_set
+  std::string* capture = nullptr;  // where terminfo output goes while text is built
+};
+
+DisplayState g_display;
+
+// Wide characters need a UTF-8 character type; the C locale has none.
+void UseUtf8CharacterType() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+// Checks the terminal type without curses writing anything.
+std::string CheckTerminalType(const char* term, int fd, bool& alternate, bool& mouse) {
+  if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal cannot be driven";
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) {
+    return "unknown terminal type \"" + VisibleText(term) + "\"";
+  }
+  const bool addressable = HasCapability("cup");
+  alternate = HasCapability("smcup");
+  mouse = HasCapability("kmous");
+  del_curterm(cur_term);
+  if (!addressable) return "terminal type \"" + VisibleText(term) + "\" cannot place the cursor";
+  return {};
+}
+
+void SendMouseModes(bool on) {
+  if (!g_display.mouse) return;
+  std::fputs(on ? "\x1b[?1000h\x1b[?1003h\x1b[?1006h" : "\x1b[?1006l\x1b[?1003l\x1b[?1000l",
+             g_display.tty);
+  std::fflush(g_display.tty);
+}
+
+void StartColours(bool no_colour) {
+  g_display.depth = ColourDepth::kNone;
+  if (no_colour || !has_colors() || start_color() != OK) return;
+  g_display.depth = COLORS >= 16 && COLOR_PAIRS > PairsNeeded(ColourDepth::kSixteen)
+                        ? ColourDepth::kSixteen
+                        : ColourDepth::kEight;
+  for (int attribute = 0; attribute < 0x80; ++attribute) {
+    const CellStyle style = StyleOf(static_cast<std::uint8_t>(attribute), g_display.depth);
+    if (style.pair != 0) init_pair(style.pair, style.foreground, style.background);
+  }
+}
+
+void Relayout() {
+  g_display.placement = PlaceScreen(g_display.screen_rows, LINES, COLS);
+  erase();
+  g_display.repaint = true;
+}
+
+int ScreenRowsOf(const Machine& machine) {
+  const int rows = machine.bios_rows_minus_one + 1;
+  return rows == 43 || rows == 50 ? rows : 25;
+}
+
+attr_t AttributesOf(const CellStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+void DrawCell(int y, int x, std::uint16_t cell) {
+  const CellStyle style = StyleOf(static_cast<std::uint8_t>(cell >> 8), g_display.depth);
+  const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(cell));
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t character;
+  setcchar(&character, text, AttributesOf(style), style.pair, nullptr);
+  mvadd_wch(y, x, &character);  // ERR in the bottom-right cell, drawn all the same
+}
+
+// The PC cursor: hidden when its top scan line has bit 5 set or lies below
+// the bottom one; a block when it covers more than half of the cell.
+void PlaceCursor(const Machine& machine) {
+  const ScreenPlacement& place = g_display.placement;
+  const int row = machine.cursor_row - place.first_row;
+  const int column = machine.cursor_column - place.first_column;
+  const int top = machine.cursor_top & 0x1F;
+  const int bottom = machine.cursor_bottom & 0x1F;
+  const bool hidden = (machine.cursor_top & 0x20) != 0 || top > bottom;
+  const bool inside = row >= 0 && row < place.rows && column >= 0 && column < place.columns;
+  const int cell_height = machine.video_mode == 7 ? 14 : 8;
+  int visibility = 0;
+  if (!hidden && inside) visibility = 2 * (bottom - top + 1) > cell_height ? 2 : 1;
+  if (inside) move(place.top + row, place.left + column);
+  if (visibility != g_display.cursor_visibility) {
+    curs_set(visibility);
+    g_display.cursor_visibility = visibility;
+  }
+}
+
+int CaptureByte(int byte) {
+  *g_display.capture += static_cast<char>(byte);
+  return byte;
+}
+
+void AppendCapability(std::string& out, const char* name, int parameter = -1) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  g_display.capture = &out;
+  tputs(parameter < 0 ? value : tiparm(value, parameter), 1, CaptureByte);
+  g_display.capture = nullptr;
+}
+
+void AppendStyle(std::string& out, const CellStyle& style) {
+  AppendCapability(out, "sgr0");
+  if (style.bold) AppendCapability(out, "bold");
+  if (style.blink) AppendCapability(out, "blink");
+  if (style.reverse) AppendCapability(out, "rev");
+  if (g_display.depth == ColourDepth::kNone) return;
+  AppendCapability(out, "setaf", style.foreground);
+  AppendCapability(out, "setab", style.background);
+}
+
+// One screen row up to its last cell that shows anything, then a line end.
+void AppendLastingRow(std::string& out, const std::uint16_t* cells) {
+  int end = kScreenColumns;
+  while (end > 0 && ShowsNothing(cells[end - 1])) --end;
+  std::optional<std::uint8_t> attribute;
+  for (int column = 0; column < end; ++column) {
+    const auto cell_attribute = static_cast<std::uint8_t>(cells[column] >> 8);
+    const CellStyle style = StyleOf(cell_attribute, g_display.depth);
+    if (attribute != cell_attribute) AppendStyle(out, style);
+    attribute = cell_attribute;
+    AppendUtf8(out, style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(cells[column])));
+  }
+  AppendCapability(out, "sgr0");
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string OpenTerminalDisplay(const TerminalOptions& options, TerminalFacts& facts) {
+  UseUtf8CharacterType();
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0)
+    return std::string("no terminal to show the menu on (/dev/tty: ") + std::strerror(errno) + ")";
+  std::string problem;
+  if (tcgetpgrp(fd) != getpgrp()) problem = "started in the background; run it in the foreground";
+  const char* term = std::getenv("TERM");
+  bool alternate = false;
+  bool mouse = false;
+  if (problem.empty()) problem = CheckTerminalType(term, fd, alternate, mouse);
+  if (problem.empty() && !StartTerminalSignals()) problem = "cannot catch signals";
+  FILE* tty = problem.empty() ? fdopen(fd, "r+") : nullptr;
+  if (!problem.empty() || tty == nullptr) {
+    close(fd);
+    StopTerminalSignals();
+    return problem.empty() ? "cannot open the terminal" : problem;
+  }
+  use_env(FALSE);
+  use_tioctl(TRUE);
+  SCREEN* screen = newterm(term, tty, tty);
+  if (screen == nullptr) {
+    std::fclose(tty);
+    StopTerminalSignals();
+    return "curses cannot start on terminal type \"" + VisibleText(term) + "\"";
+  }
+  g_display = DisplayState{.screen = screen, .tty = tty, .alternate_screen = alternate};
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);
+  StartColours(options.no_colour);
+  g_display.mouse = mouse && !options.no_mouse;
+  SendMouseModes(true);
+  Relayout();
+  facts = {.rows = LINES, .columns = COLS, .depth = g_display.depth, .mouse = g_display.mouse};
+  return {};
+}
+
+bool TerminalDisplayOpen() { return g_display.screen != nullptr; }
+
+int TerminalInputFd() { return g_display.tty == nullptr ? -1 : fileno(g_display.tty); }
+
+void ShowScreen(const Machine& machine) {
+  const int rows = ScreenRowsOf(machine);
+  if (rows != g_display.screen_rows) {
+    g_display.screen_rows = rows;
+    Relayout();
+  }
+  std::array<std::uint16_t, kScreenColumns * kMostRows> cells{};
+  CopyFromVideo(DisplayedSegment(), 0, reinterpret_cast<std::uint8_t*>(cells.data()),
+                static_cast<std::uint32_t>(rows * kScreenColumns * 2));
+  const ScreenPlacement& place = g_display.placement;
+  for (int row = 0; row < place.rows; ++row) {
+    for (int column = 0; column < place.columns; ++column) {
+      const auto index = static_cast<std::size_t>((place.first_row + row) * kScreenColumns +
+                                                  place.first_column + column);
+      if (!g_display.repaint && g_display.shown[index] == cells[index]) continue;
+      g_display.shown[index] = cells[index];
+      DrawCell(place.top + row, place.left + column, cells[index]);
+    }
+  }
+  g_display.repaint = false;
+  PlaceCursor(machine);
+  refresh();
+}
+
+void ResizeTerminalDisplay() {
+  winsize size{};
+  if (ioctl(TerminalInputFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  Relayout();
+}
+
+void SuspendTerminalDisplay() {
+  SendMouseModes(false);
+  endwin();
+}
+
+void ResumeTerminalDisplay() {
+  refresh();
+  SendMouseModes(true);
+  ResizeTerminalDisplay();
+  clearok(curscr, TRUE);
+  g_display.cursor_visibility = -1;
+}
+
+void LeaveTerminalDisplay(bool terminal_alive) {
+  if (!TerminalDisplayOpen()) return;
+  if (terminal_alive) {
+    SendMouseModes(false);
+    if (!g_display.alternate_screen) {
+      erase();
+      refresh();
+    }
+    curs_set(1);
+  }
+  endwin();
+}
+
+void WriteLastingText() {
+  std::array<std::uint16_t, kScreenColumns * kMostRows> cells{};
+  const int rows = g_display.screen_rows;
+  CopyFromVideo(DisplayedSegment(), 0, reinterpret_cast<std::uint8_t*>(cells.data()),
+                static_cast<std::uint32_t>(rows * kScreenColumns * 2));
+  const auto row_shows_something = [&cells](int row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (!ShowsNothing(cells[static_cast<std::size_t>(row * kScreenColumns + column)]))
+        return true;
+    }
+    return false;
+  };
+  int first = 0;
+  int last = rows - 1;
+  while (first <= last && !row_shows_something(first)) ++first;
+  while (last >= first && !row_shows_something(last)) --last;
+  std::string out;
+  for (int row = first; row <= last; ++row) {
+    AppendLastingRow(out, &cells[static_cast<std::size_t>(row * kScreenColumns)]);
+  }
+  std::fwrite(out.data(), 1, out.size(), g_display.tty);
+  std::fflush(g_display.tty);
+}
+
+void CloseTerminalDisplay() {
+  if (!TerminalDisplayOpen()) return;
+  delscreen(g_display.screen);
+  std::fclose(g_display.tty);
+  StopTerminalSignals();
+  g_display = DisplayState{};
+}
+
+}  // namespace taviron

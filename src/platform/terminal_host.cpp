@@ -1,0 +1,232 @@
+#include "platform/terminal_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_signals.h"
+
+namespace taviron {
+namespace {
+
+// How long an unfinished sequence (a lone Esc above all) waits for the rest.
+constexpr std::uint64_t kEscapeDelay = 25;
+
+std::uint64_t SteadyMilliseconds() {
+  const auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
+}
+
+// Ends whose screen is a message to read afterwards: the help text (250)
+// and the one-line errors that end with 0.
+bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void WriteStandardError(const std::string& line) {
+  std::size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t count = write(STDERR_FILENO, line.data() + written, line.size() - written);
+    if (count <= 0 && errno != EINTR) return;
+    if (count > 0) written += static_cast<std::size_t>(count);
+  }
+}
+
+bool TerminalHungUp() {
+  pollfd terminal = {TerminalInputFd(), 0, 0};
+  return poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Blocks until the terminal or the signal pipe has something, or the
+// timeout (milliseconds, -1 none) passed.
+void BlockUntilReady(int timeout) {
+  pollfd watched[2] = {{TerminalInputFd(), POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
+  poll(watched, 2, timeout);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost() : start_(SteadyMilliseconds()) {}
+
+TerminalHost::~TerminalHost() { Close(); }
+
+std::string TerminalHost::Open(const TerminalOptions& options) {
+  return OpenTerminalDisplay(options, facts_);
+}
+
+std::uint64_t TerminalHost::Now() { return SteadyMilliseconds() - start_; }
+
+void TerminalHost::Present(const Machine& machine) {
+  if (TerminalDisplayOpen() && ended_code_ == 0) ShowScreen(machine);
+}
+
+void TerminalHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (ended_code_ != 0) ExitProgram(ended_code_);  // nothing more will come
+  if (!TerminalDisplayOpen()) return;
+  for (;;) {
+    TakeSignals(machine);
+    ReadTerminal();
+    DecodeBytes();
+    if (DeliverEvents(machine)) return;
+    const std::uint64_t now = Now();
+    if (deadline && now >= *deadline) return;
+    std::optional<std::uint64_t> wake = deadline;
+    if (unfinished_since_) {
+      const std::uint64_t quiet_at = *unfinished_since_ + kEscapeDelay;
+      wake = wake ? std::min(*wake, quiet_at) : quiet_at;
+    }
+    BlockUntilReady(wake ? static_cast<int>(std::max<std::uint64_t>(*wake, now) - now) : -1);
+  }
+}
+
+void TerminalHost::Finish(const Machine&, int exit_code) {
+  if (TerminalDisplayOpen()) {
+    LeaveTerminalDisplay(!hung_up_);
+    if (!hung_up_ && LeavesScreenText(exit_code)) WriteLastingText();
+    CloseTerminalDisplay();
+  }
+  for (const std::string& line : fatal_reports_) WriteStandardError(line);
+  fatal_reports_.clear();
+}
+
+void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
+  std::string line = "taviron: " + VisibleText(TrimBlanks(title));
+  const std::string_view trimmed_detail = TrimBlanks(detail);
+  if (!trimmed_detail.empty()) line += ": " + VisibleText(trimmed_detail);
+  fatal_reports_.push_back(line + "\n");
+}
+
+void TerminalHost::TakeSignals(Machine& machine) {
+  for (const int signal_number : TakeTerminalSignals()) {
+    switch (signal_number) {
+      case SIGINT:
+        events_.push_back({.kind = TerminalEvent::Kind::kBreak});
+        break;
+      case SIGWINCH:
+        ResizeTerminalDisplay();
+        ShowScreen(machine);
+        break;
+      case SIGTSTP:
+        Suspend(machine);
+        break;
+      case SIGCONT:
+        ResumeTerminalDisplay();
+        ShowScreen(machine);
+        break;
+      default:
+        EndBySignal(signal_number, signal_number == SIGHUP && TerminalHungUp());
+    }
+  }
+}
+
+void TerminalHost::ReadTerminal() {
+  for (;;) {
+    pollfd terminal = {TerminalInputFd(), POLLIN, 0};
+    const int ready = poll(&terminal, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    if ((terminal.revents & POLLIN) == 0) EndBySignal(SIGHUP, true);
+    char chunk[256];
+    const ssize_t count = read(terminal.fd, chunk, sizeof chunk);
+    if (count > 0) {
+      bytes_.append(chunk, static_cast<std::size_t>(count));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      EndBySignal(SIGHUP, true);
+    }
+  }
+}
+
+void TerminalHost::DecodeBytes() {
+  if (bytes_.empty()) return;
+  const std::uint64_t now = Now();
+  const bool quiet = unfinished_since_ && now >= *unfinished_since_ + kEscapeDelay;
+  DecodedInput decoded = DecodeTerminalInput(bytes_, quiet);
+  events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
+  bytes_.erase(0, decoded.consumed);
+  if (bytes_.empty()) {
+    unfinished_since_.reset();
+  } else if (!unfinished_since_ || decoded.consumed > 0) {
+    unfinished_since_ = now;
+  }
+}
+
+// Hands the decoded events to the machine in order. The mouse buttons change
+// at most once per wait, so that the program sees every press and release.
+bool TerminalHost::DeliverEvents(Machine& machine) {
+  bool delivered = false;
+  bool buttons_changed = false;
+  while (!events_.empty()) {
+    const TerminalEvent event = events_.front();
+    if (event.kind == TerminalEvent::Kind::kMouse && !ApplyMouse(event.mouse, buttons_changed)) {
+      return true;
+    }
+    events_.pop_front();
+    switch (event.kind) {
+      case TerminalEvent::Kind::kKey:
+        PushKey(event.key);
+        break;
+      case TerminalEvent::Kind::kBreak:
+        SignalBreak();
+        break;
+      case TerminalEvent::Kind::kSuspend:
+        Suspend(machine);
+        continue;
+      case TerminalEvent::Kind::kMouse:
+        break;
+    }
+    delivered = true;
+  }
+  return delivered;
+}
+
+// The terminal reports where the pointer is, but cannot be told where to put
+// it: each report moves the PC pointer by as many cells as the real one moved,
+// from wherever the program last put it.
+bool TerminalHost::ApplyMouse(const TerminalMouse& mouse, bool& buttons_changed) {
+  const std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
+  if (buttons != buttons_ && buttons_changed) return false;
+  if (pointer_) MoveMouse((mouse.column - pointer_->first) * 8, (mouse.row - pointer_->second) * 8);
+  pointer_ = {mouse.column, mouse.row};
+  if (buttons != buttons_) {
+    buttons_ = buttons;
+    SetMouseButtons(buttons);
+    buttons_changed = true;
+  }
+  return true;
+}
+
+void TerminalHost::Suspend(Machine& machine) {
+  SuspendTerminalDisplay();
+  StopProcess();
+  ResumeTerminalDisplay();
+  ShowScreen(machine);
+}
+
+// SIGTERM, SIGHUP, SIGQUIT or a hang-up: the program ends with 128 + the
+// signal, through the exit hooks like every end. A terminal that hung up is
+// not written to any more.
+void TerminalHost::EndBySignal(int signal_number, bool hung_up) {
+  ended_code_ = 128 + signal_number;
+  hung_up_ = hung_up;
+  ExitProgram(ended_code_);
+}
+
+void TerminalHost::Close() {
+  if (!TerminalDisplayOpen()) return;
+  LeaveTerminalDisplay(!hung_up_);
+  CloseTerminalDisplay();
+}
+
+}  // namespace taviron

@@ -1,0 +1,76 @@
+// The terminal host: the real program's screen, keyboard and mouse on the
+// user's terminal. It opens the terminal itself (/dev/tty), so that standard
+// input and output may be redirected, shows the PC screen centred with code
+// page 437 glyphs and the PC colours, turns keys, mouse reports and signals
+// into what the PC would deliver, and puts the terminal back as it found it
+// however the program ends. It waits in poll(), so waiting costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/terminal_input.h"
+#include "platform/terminal_view.h"
+
+namespace taviron {
+
+struct TerminalOptions {
+  bool no_colour = false;  // NO_COLOR: bold and reverse only
+  bool no_mouse = false;   // TAVIRON_NOMOUSE: the terminal keeps its text selection
+};
+
+// What the opened terminal offers; the program's start-up is set from it.
+struct TerminalFacts {
+  int rows = 24;
+  int columns = 80;
+  ColourDepth depth = ColourDepth::kNone;
+  bool mouse = false;
+};
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost();
+  ~TerminalHost() override;  // restores the terminal if Finish did not run
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Takes over the terminal. Returns an empty text, or one line that says why
+  // there is no usable terminal (none, unknown type, no cursor addressing,
+  // started in the background); nothing was written to the terminal then.
+  std::string Open(const TerminalOptions& options);
+  const TerminalFacts& facts() const { return facts_; }
+
+  std::uint64_t Now() override;
+  void Present(const Machine& machine) override;
+  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  void Finish(const Machine& machine, int exit_code) override;
+  void ReportFatalError(std::string_view title, std::string_view detail) override;
+
+ private:
+  void TakeSignals(Machine& machine);
+  void ReadTerminal();
+  void DecodeBytes();
+  bool DeliverEvents(Machine& machine);
+  bool ApplyMouse(const TerminalMouse& mouse, bool& buttons_changed);
+  void Suspend(Machine& machine);
+  [[noreturn]] void EndBySignal(int signal_number, bool hung_up);
+  void Close();
+
+  TerminalFacts facts_;
+  std::uint64_t start_ = 0;
+  std::string bytes_;                              // read but not yet decoded
+  std::optional<std::uint64_t> unfinished_since_;  // when an unfinished sequence began to wait
+  std::deque<TerminalEvent> events_;
+  std::optional<std::pair<int, int>> pointer_;  // last reported mouse cell
+  std::uint8_t buttons_ = 0;
+  int ended_code_ = 0;  // a signal or hang-up ended the program with this code
+  bool hung_up_ = false;
+  std::vector<std::string> fatal_reports_;
+};
+
+}  // namespace taviron

@@ -1,0 +1,50 @@
+// How the PC screen sits on a terminal: which of its cells show where, and
+// the terminal colours and attributes each PC attribute byte becomes. Pure
+// arithmetic, kept apart from curses so that it can be checked in tables.
+#pragma once
+
+#include <cstdint>
+
+namespace taviron {
+
+// What the terminal can show: no colours (bold and reverse only; also when
+// NO_COLOR is set), 8 colours (bright foregrounds shown bold) or 16.
+enum class ColourDepth : std::uint8_t { kNone, kEight, kSixteen };
+
+struct CellStyle {
+  short foreground = 7;  // terminal colour numbers (ANSI order)
+  short background = 0;
+  short pair = 0;  // colour pair; pair 0 is light grey on black
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool hidden = false;  // foreground same as background: nothing to see but the colour
+};
+
+// The terminal colour of a PC colour number (0-15).
+short TerminalColour(std::uint8_t pc_colour, ColourDepth depth);
+// The style of a PC attribute byte.
+CellStyle StyleOf(std::uint8_t attribute, ColourDepth depth);
+// How many colour pairs StyleOf uses, pair 0 included.
+int PairsNeeded(ColourDepth depth);
+// True for a screen cell (character, then attribute in the high byte) that
+// shows nothing: a blank on black.
+bool ShowsNothing(std::uint16_t cell);
+
+// The part of the 80-column screen a terminal shows and where: centred when
+// the terminal is larger, the centred part of it when smaller.
+struct ScreenPlacement {
+  int first_row = 0;  // first screen row and column shown (0-based)
+  int first_column = 0;
+  int rows = 0;  // how many rows and columns show
+  int columns = 0;
+  int top = 0;  // terminal row and column of the first cell shown (0-based)
+  int left = 0;
+};
+
+ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_columns);
+
+// The PC screen rows for a terminal of this height: 50, 43 or 25.
+int ScreenRowsFor(int terminal_rows);
+
+}  // namespace taviron
