@@ -1,0 +1,49 @@
+// Full-screen fills and full-screen windows on an adapter that needs no
+// retrace wait (VGA) and on one that waits for every cell (CGA).
+#include <benchmark/benchmark.h>
+
+#include "common/colours.h"
+#include "platform/machine.h"
+#include "platform/memory_host.h"
+#include "platform/startup.h"
+#include "screen/boxes.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace taviron {
+namespace {
+
+void StartScreen(MemoryHost& host, Adapter adapter) {
+  StartPlatform(host, {.adapter = adapter});
+  VideoStartup();
+  WindowsStartup();
+}
+
+void FullScreenFillRect(benchmark::State& state, Adapter adapter) {
+  MemoryHost host;
+  StartScreen(host, adapter);
+  for (auto _ : state) {
+    FillRect(1, 1, 80, 25, kLightGrey, kBlue, 176);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 80 * 25);
+}
+
+void FullScreenWindow(benchmark::State& state, Adapter adapter) {
+  MemoryHost host;
+  StartScreen(host, adapter);
+  for (auto _ : state) {
+    OpenWindow(1, 1, 80, 25, kWhite, kBlue, 2);
+    CloseWindow();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 80 * 25);
+}
+
+BENCHMARK_CAPTURE(FullScreenFillRect, vga, Adapter::kVga);
+BENCHMARK_CAPTURE(FullScreenFillRect, cga, Adapter::kCga);
+BENCHMARK_CAPTURE(FullScreenWindow, vga, Adapter::kVga);
+BENCHMARK_CAPTURE(FullScreenWindow, cga, Adapter::kCga);
+
+}  // namespace
+}  // namespace taviron
