@@ -29,12 +29,24 @@ void BeginGuardedAccess() {
   }
 }
 
-std::uint16_t CellAt(std::uint16_t offset, std::uint32_t index) {
+std::uint16_t NextCellOffset(std::uint16_t offset, std::uint32_t index) {
   return static_cast<std::uint16_t>(offset + 2 * index);
 }
 
 std::uint16_t MakeCell(std::uint8_t character, std::uint8_t attribute) {
   return static_cast<std::uint16_t>(attribute << 8 | character);
+}
+
+// Writes count whole cells from offset, one retrace wait each; the value of
+// cell i (cell_at(i)) is fetched before the wait.
+template <typename CellValue>
+void WriteCellsInRetrace(std::uint16_t offset, std::uint32_t count, CellValue cell_at) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint16_t cell = cell_at(i);
+    BeginGuardedAccess();
+    WriteVideoCell(g_video.VideoBufferSegment, NextCellOffset(offset, i), cell);
+    EnableInterrupts();
+  }
 }
 
 // Stores one byte (0: character, 1: attribute) of each of count cells from
@@ -46,7 +58,7 @@ void StoreCellBytes(std::uint16_t offset, std::uint32_t count, unsigned which, B
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint8_t value = byte_at(i);
       BeginGuardedAccess();
-      WriteVideoByte(segment, static_cast<std::uint16_t>(CellAt(offset, i) + which), value);
+      WriteVideoByte(segment, static_cast<std::uint16_t>(NextCellOffset(offset, i) + which), value);
       EnableInterrupts();
     }
     return;
@@ -54,7 +66,7 @@ void StoreCellBytes(std::uint16_t offset, std::uint32_t count, unsigned which, B
   std::array<std::uint8_t, 2 * kChunkCells> cells;
   for (std::uint32_t done = 0; done < count; done += kChunkCells) {
     const std::uint32_t n = std::min(count - done, kChunkCells);
-    const std::uint16_t at = CellAt(offset, done);
+    const std::uint16_t at = NextCellOffset(offset, done);
     CopyFromVideo(segment, at, cells.data(), 2 * n);
     for (std::uint32_t i = 0; i < n; ++i) cells[2 * i + which] = byte_at(done + i);
     CopyToVideo(segment, at, cells.data(), 2 * n);
@@ -117,12 +129,7 @@ void PutText(int column, int row, int attribute, const ShortString<255>& text) {
   const std::uint16_t segment = g_video.VideoBufferSegment;
   const auto count = static_cast<std::uint32_t>(text.size());
   if (g_video.RetraceWait) {
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint16_t cell = MakeCell(text[i], attr);
-      BeginGuardedAccess();
-      WriteVideoCell(segment, CellAt(offset, i), cell);
-      EnableInterrupts();
-    }
+    WriteCellsInRetrace(offset, count, [&](std::uint32_t i) { return MakeCell(text[i], attr); });
     return;
   }
   std::array<std::uint8_t, 2 * 255> cells;
@@ -153,7 +160,7 @@ void ScreenToMemory(std::uint16_t offset, std::span<std::uint8_t> destination, i
   }
   for (std::uint32_t i = 0; i < cells; ++i) {
     BeginGuardedAccess();
-    const std::uint16_t cell = ReadVideoCell(segment, CellAt(offset, i));
+    const std::uint16_t cell = ReadVideoCell(segment, NextCellOffset(offset, i));
     EnableInterrupts();
     destination[2 * i] = LowByte(cell);
     destination[2 * i + 1] = LowByte(cell >> 8);
@@ -162,17 +169,12 @@ void ScreenToMemory(std::uint16_t offset, std::span<std::uint8_t> destination, i
 
 void MemoryToScreen(std::span<const std::uint8_t> source, std::uint16_t offset, int count) {
   const std::uint32_t cells = CellsThatFit(count, source.size());
-  const std::uint16_t segment = g_video.VideoBufferSegment;
   if (!g_video.RetraceWait) {
-    CopyToVideo(segment, offset, source.data(), 2 * cells);
+    CopyToVideo(g_video.VideoBufferSegment, offset, source.data(), 2 * cells);
     return;
   }
-  for (std::uint32_t i = 0; i < cells; ++i) {
-    const std::uint16_t cell = MakeCell(source[2 * i], source[2 * i + 1]);
-    BeginGuardedAccess();
-    WriteVideoCell(segment, CellAt(offset, i), cell);
-    EnableInterrupts();
-  }
+  WriteCellsInRetrace(offset, cells,
+                      [&](std::uint32_t i) { return MakeCell(source[2 * i], source[2 * i + 1]); });
 }
 
 CursorState ReadCursor() {

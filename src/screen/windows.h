@@ -6,7 +6,9 @@
 // Too many windows or too little memory ends the program with exit code 0
 // after the line "Fatal Error (Window No. 4) Max_Windows exceeded." or
 // "Fatal Error (Window No. 5) Insufficient memory to create WINDOW." at the
-// cursor and a 5-second wait.
+// cursor and a 5-second wait. A window that could not get memory for its
+// cells is taken off the stack first, so the exit hooks find only whole
+// windows.
 #pragma once
 
 #include <array>
@@ -45,7 +47,8 @@ void WindowsStartup();
 // 5 to 9 are frame style (style - 5) with a shadow, drawn only when x1 > 1.
 // Corners are 16-bit; the saved rectangle keeps their low bytes. A window
 // must lie on the screen, x1 and y1 at least 1 and, with a shadow, x2 > x1;
-// other corners never write outside the screen segment or the saved buffer.
+// other corners never write outside the screen segment or the saved buffer,
+// and a rectangle whose corners are reversed as bytes saves nothing.
 void OpenWindow(int x1, int y1, int x2, int y2, int foreground, int background, int style);
 // Restores the newest window's cells, cursor position and shape, and forgets
 // it; nothing when no window is open.

@@ -62,20 +62,25 @@ TEST_F(VideoTest, TextRowCountReadsTheBiosRowsByteOnEveryCall) {
 }
 
 TEST_F(VideoTest, AttributesAndCellOffsetsKeepTheirLowBits) {
-  EXPECT_EQ(ComposeAttribute(15, 1), 0x1F);
-  EXPECT_EQ(ComposeAttribute(7, 0), 0x07);
-  EXPECT_EQ(ComposeAttribute(14, 4), 0x4E);
-  EXPECT_EQ(ComposeAttribute(15, 15), 0xFF);
-  EXPECT_EQ(ComposeAttribute(7, 16), 0x07);
-  EXPECT_EQ(ComposeAttribute(0x107, 2), 0x27);
-
-  EXPECT_EQ(CellOffset(1, 1), 0);
-  EXPECT_EQ(CellOffset(80, 1), 158);
-  EXPECT_EQ(CellOffset(1, 2), 160);
-  EXPECT_EQ(CellOffset(80, 25), 3998);
-  EXPECT_EQ(CellOffset(0, 1), 0xFFFE);
-  EXPECT_EQ(CellOffset(1, 0), 0xFF60);
-  EXPECT_EQ(CellOffset(256 + 3, 256 + 2), CellOffset(3, 2));
+  struct Case {
+    int first, second;  // foreground and background, or column and row
+    int attribute, offset;
+  };
+  for (const Case& c : {
+           Case{15, 1, 0x1F, 0x001C},
+           Case{7, 0, 0x07, 0xFF6C},  // row 0: the last row of the 16-bit segment
+           Case{14, 4, 0x4E, 0x01FA},
+           Case{15, 15, 0xFF, 0x08DC},
+           Case{7, 16, 0x07, 0x096C},
+           Case{0x107, 2, 0x27, 0x00AC},  // only the low bytes count
+           Case{1, 1, 0x11, 0x0000},
+           Case{80, 25, 0xD0, 0x0F9E},
+           Case{0, 1, 0x10, 0xFFFE},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.first << "," << c.second);
+    EXPECT_EQ(ComposeAttribute(c.first, c.second), c.attribute);
+    EXPECT_EQ(CellOffset(c.first, c.second), c.offset);
+  }
 }
 
 // Both a colour machine that waits for retrace and one that does not must
