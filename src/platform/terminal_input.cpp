@@ -10,7 +10,6 @@ namespace taviron {
 namespace {
 
 constexpr char kEsc = 0x1B;
-constexpr std::size_t kLongestSequence = 32;  // longer ones are garbage, dropped
 
 // One decoded item at the start of the bytes.
 struct Item {
@@ -248,7 +247,6 @@ Item DecodeCsi(std::string_view b, bool quiet) {
     const auto c = static_cast<unsigned char>(b[i]);
     if (c < 0x20 || c > 0x7E) return Swallow(i);  // broken off; the byte counts on its own
     if (c >= 0x40 || c == '$') return CsiKey(b.substr(2, i - 2), static_cast<char>(c), i + 1);
-    if (i + 1 >= kLongestSequence) return Swallow(i + 1);
   }
   return EndOfInput(b.size(), quiet);
 }
