@@ -8,8 +8,17 @@
 namespace taviron {
 namespace {
 
+// Every allocated block carries a link to the one allocated before it, so
+// that a new run can give back what the last one left, as DOS frees a
+// program's memory when it ends.
+struct BlockHeader {
+  BlockHeader* previous;
+  BlockHeader* next;
+};
+
 struct DosState {
   ExitHook exit_hook = nullptr;
+  BlockHeader* newest_block = nullptr;
 };
 
 DosState g_dos;
@@ -25,7 +34,13 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void StartDos() { g_dos = DosState{}; }
+void StartDos() {
+  while (BlockHeader* block = g_dos.newest_block) {
+    g_dos.newest_block = block->previous;
+    std::free(block);
+  }
+  g_dos = DosState{};
+}
 
 int ArgumentCount() {
   const auto& arguments = Pc().config.arguments;
@@ -64,14 +79,23 @@ std::uint32_t LargestFreeBlock() { return Pc().config.heap_budget - Pc().heap_us
 
 void* Allocate(std::uint32_t size) {
   if (size > LargestFreeBlock()) return nullptr;
+  auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+  if (header == nullptr) return nullptr;
+  *header = {g_dos.newest_block, nullptr};
+  if (g_dos.newest_block) g_dos.newest_block->next = header;
+  g_dos.newest_block = header;
   Pc().heap_used += size;
-  return std::malloc(size == 0 ? 1 : size);
+  return header + 1;
 }
 
 void Release(void* block, std::uint32_t size) {
   if (block == nullptr) return;
+  BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+  if (header->next) header->next->previous = header->previous;
+  if (header->previous) header->previous->next = header->next;
+  if (g_dos.newest_block == header) g_dos.newest_block = header->previous;
   Pc().heap_used -= size;
-  std::free(block);
+  std::free(header);
 }
 
 }  // namespace taviron

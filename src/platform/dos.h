@@ -32,12 +32,14 @@ void SetExitHook(ExitHook hook);
 // Runs the exit hooks, then ends the program with the code (0 to 255).
 [[noreturn]] void ExitProgram(int code);
 
-// The heap: a fixed budget, counted in bytes.
+// The heap: a fixed budget, counted in bytes. Blocks still allocated when a
+// run ends are given back when the next run starts.
 std::uint32_t LargestFreeBlock();
 void* Allocate(std::uint32_t size);
 void Release(void* block, std::uint32_t size);
 
-// Resets the DOS state for a new run of the program.
+// Resets the DOS state for a new run of the program and frees the blocks the
+// last run left allocated.
 void StartDos();
 
 }  // namespace taviron

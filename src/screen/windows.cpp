@@ -60,17 +60,8 @@ void ForEachSavedRow(int x1, int y1, int x2, int y2, std::size_t buffer_bytes, C
 
 WindowStack& Windows() { return g_windows; }
 
-void WindowsStartup() {
-  // The previous machine's heap is gone; its blocks go back to the host
-  // without counting against the new machine's budget.
-  for (int i = 0; i < g_windows.WindowCount; ++i) {
-    if (WindowRecord* record = g_windows.WindowTable[static_cast<std::size_t>(i)]) {
-      Release(record->Cells, 0);
-      Release(record, 0);
-    }
-  }
-  g_windows = WindowStack{};
-}
+// Windows a previous run left open were freed with its heap.
+void WindowsStartup() { g_windows = WindowStack{}; }
 
 void PushWindow(int x1, int y1, int x2, int y2, int, int, int style) {
   WindowStack& s = g_windows;

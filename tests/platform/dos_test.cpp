@@ -75,5 +75,17 @@ TEST_F(DosTest, HeapKeepsToItsBudget) {
   EXPECT_EQ(LargestFreeBlock(), 1000u);
 }
 
+TEST_F(DosTest, BlocksLeftByARunAreFreedWhenTheNextStarts) {
+  Start({.heap_budget = 1000});
+  void* first = Allocate(100);
+  void* middle = Allocate(200);
+  Allocate(300);
+  Release(middle, 200);
+  Release(first, 100);
+  EXPECT_EQ(LargestFreeBlock(), 700u);
+  Start({.heap_budget = 1000});  // the sanitizer build reports the block if it leaked
+  EXPECT_EQ(LargestFreeBlock(), 1000u);
+}
+
 }  // namespace
 }  // namespace taviron
