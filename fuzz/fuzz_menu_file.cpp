@@ -1,0 +1,87 @@
+// Whole runs of the program with any bytes as the menu file, on the in-memory
+// host: the menu file reader and loader, the save file and the menu on screens
+// of 25, 43 and 50 rows. Each run ends with one of the program's exit codes,
+// and the save file keeps its size and every byte but the run's own.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "driver/program.h"
+#include "fuzz_input.h"
+#include "platform/memory_host.h"
+#include "platform/pc_keys.h"
+
+namespace taviron {
+namespace {
+
+constexpr std::size_t kSaveIndex = 7;
+
+const std::filesystem::path& RunDirectory() {
+  static const std::filesystem::path directory = [] {
+    auto path = std::filesystem::temp_directory_path() /
+                ("taviron-fuzz-menu-file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return directory;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every byte of the save file set, the run's own to a remembered entry that
+// may or may not be on the menu.
+std::string SaveFileBefore(std::size_t size) {
+  std::string bytes(256, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+  bytes[kSaveIndex] = static_cast<char>(size % 20);
+  return bytes;
+}
+
+bool IsExitCode(int code) { return (code >= 0 && code <= 18) || code == 200 || code == 255; }
+
+}  // namespace
+}  // namespace taviron
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace taviron;
+  const std::filesystem::path& directory = RunDirectory();
+  WriteBytes(directory / "MENU.MNU", std::string(reinterpret_cast<const char*>(data), size));
+  const std::string save_before = SaveFileBefore(size);
+  WriteBytes(directory / "MENU.SAV", save_before);
+
+  MachineConfig config;
+  constexpr std::uint8_t kRows[] = {25, 43, 50};
+  config.rows = kRows[size % 3];
+  config.adapter = size % 5 == 0 ? Adapter::kMda : Adapter::kVga;
+  config.video_mode = config.adapter == Adapter::kMda ? 7 : 3;
+  if (config.adapter == Adapter::kMda) config.rows = 25;
+  config.arguments = {(directory / "TAVIRON").string(), "menu.mnu", "7", "menu.sav"};
+  config.current_directory = directory.string();
+
+  MemoryHost host;
+  host.Press(kDownKey).Press(size % 2 ? kEscKey : kEnterKey).Press(kEnterKey).Press(kEnterKey);
+  const int code = RunProgram(host, config);
+  FuzzCheck(IsExitCode(code), "the run ends with one of the program's exit codes");
+
+  const std::string save_after = ReadBytes(directory / "MENU.SAV");
+  FuzzCheck(save_after.size() == save_before.size(), "the save file keeps its size");
+  for (std::size_t i = 0; i < save_after.size(); ++i) {
+    if (i != kSaveIndex) FuzzCheck(save_after[i] == save_before[i], "other indexes survive");
+  }
+  const auto saved = static_cast<std::uint8_t>(save_after[kSaveIndex]);
+  FuzzCheck(saved == static_cast<std::uint8_t>(save_before[kSaveIndex]) || saved == code,
+            "the run stores nothing but its choice");
+  return 0;
+}
