@@ -1,0 +1,115 @@
+#include "menu/menu_drawing.h"
+
+#include "console/display.h"
+#include "screen/boxes.h"
+#include "screen/windows.h"
+
+namespace taviron {
+namespace {
+
+constexpr int kLastColumn = 80;
+constexpr int kLogicalRows = 25;
+constexpr int kShadowWindowStyle = 5;  // blank panel with a shadow
+constexpr int kPlainWindowStyle = 0;   // blank panel without one
+
+int ScreenRow(int logical_row) { return logical_row + ConsoleServices().ScreenRowOffset; }
+
+void PutOnRow(int column, int row, int foreground, int background, const ScreenText& text) {
+  PutColoured(column, ScreenRow(row), foreground, background, text);
+}
+
+void DrawArea(const MenuRun& run) {
+  const MenuDefinition& menu = run.Menu;
+  const int left = menu.LeftCol, top = menu.TopRow, right = run.RightCol, bottom = run.BottomRow;
+  if (MenuEngine().PopUp) {
+    const int style = bottom < kLogicalRows ? kShadowWindowStyle : kPlainWindowStyle;
+    OpenWindow(left, ScreenRow(top), right, ScreenRow(bottom), menu.NormalFg, menu.NormalBg, style);
+    return;
+  }
+  BlankRect(left, ScreenRow(top), right, ScreenRow(bottom), menu.NormalFg, menu.NormalBg);
+  if (menu.BoxStyle < 5 || left <= 1) return;
+  for (int row = top + 1; row <= bottom + 1; ++row) {
+    PutOnRow(left - 1, row, menu.NormalFg, 0, " ");
+  }
+  PutOnRow(left, bottom + 1, menu.NormalFg, 0,
+           RepeatChar(static_cast<std::uint8_t>(right - left - 1), ' '));
+}
+
+void DrawBarAndRule(const MenuRun& run) {
+  const MenuDefinition& menu = run.Menu;
+  const ScreenText bar =
+      RepeatChar(static_cast<std::uint8_t>(run.RightCol - menu.LeftCol + 1), 223);
+  const ScreenText rule = RepeatChar(static_cast<std::uint8_t>(bar.size()), 196);
+  PutOnRow(menu.LeftCol, menu.TopRow, menu.FrameFg, menu.NormalBg, bar);
+  PutOnRow(menu.LeftCol, menu.TopRow + run.HeadingRows - 1, menu.FrameFg, menu.NormalBg, rule);
+}
+
+void DrawBorder(const MenuRun& run) {
+  const MenuDefinition& menu = run.Menu;
+  if (menu.BoxStyle == 0) return;
+  if (menu.BoxStyle == 5) {
+    DrawBarAndRule(run);
+    return;
+  }
+  const int style = menu.BoxStyle > 5 ? menu.BoxStyle - 5 : menu.BoxStyle;
+  DrawFrame(menu.LeftCol, ScreenRow(menu.TopRow), run.RightCol, ScreenRow(run.BottomRow),
+            menu.FrameFg, menu.NormalBg, style);
+}
+
+// A heading too wide for the area is written from the left column; it is cut
+// so that it never runs past column 80 onto the next row.
+void DrawHeading(const MenuRun& run, int row, const ScreenText& heading) {
+  if (heading.empty()) return;
+  const MenuDefinition& menu = run.Menu;
+  ScreenText text = heading;
+  if (static_cast<int>(text.size()) >= run.RightCol - menu.LeftCol + 1) {
+    text.Truncate(static_cast<std::size_t>(kLastColumn + 1 - menu.LeftCol));
+  }
+  PutCentred(menu.LeftCol, run.RightCol, ScreenRow(row), menu.HighlightFg, menu.NormalBg, text);
+}
+
+void DrawHeadings(const MenuRun& run) {
+  const MenuDefinition& menu = run.Menu;
+  const int first = menu.TopRow + (menu.BoxStyle != 0 ? 1 : 0);
+  DrawHeading(run, first, menu.Heading1);
+  DrawHeading(run, first + (run.HeadingRows == 2 ? 0 : 1), menu.Heading2);
+}
+
+}  // namespace
+
+ScreenText RepeatChar(std::uint8_t count, std::uint8_t character) {
+  ScreenText text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(character);
+  return text;
+}
+
+void DrawPick(const MenuRun& run, int n, bool highlighted) {
+  const MenuDefinition& menu = run.Menu;
+  const int columns = menu.PicksPerLine;
+  int cell = n % columns;
+  const int row = menu.TopRow + n / columns + (cell != 0 ? 1 : 0) + run.HeadingRows -
+                  (menu.BoxStyle == 0 ? 1 : 0);
+  if (cell == 0) cell = columns;
+  const int column = menu.LeftCol + menu.Margin + 1 + (run.PickWidth + 1) * (cell - 1) +
+                     (menu.BoxStyle != 0 ? 1 : 0);
+  const ScreenText& text = run.Menu.Topics[static_cast<std::size_t>(n - 1)];
+  const int background = highlighted ? menu.HighlightBg : menu.NormalBg;
+  PutOnRow(column, row, highlighted ? menu.HighlightFg : menu.NormalFg, background, text);
+  PutOnRow(column - 1, row, highlighted ? menu.FrameFg : menu.NormalFg, background,
+           RepeatChar(1, highlighted ? kHighlightMarker : ' '));
+}
+
+void DrawMenu(MenuRun& run) {
+  DrawArea(run);
+  DrawBorder(run);
+  DrawHeadings(run);
+  int first = 0;
+  for (int n = 1; n <= run.LineCount; ++n) {
+    DrawPick(run, n, false);
+    if (run.TopicNumber[static_cast<std::size_t>(n - 1)] == run.Choice) first = n;
+  }
+  run.Choice = static_cast<std::int16_t>(first == 0 ? 1 : first);
+  DrawPick(run, run.Choice, true);
+}
+
+}  // namespace taviron

@@ -1,0 +1,29 @@
+// Drawing a laid-out menu: the area (or a pop-up window), shadow, frame or
+// bar and rule, headings, every display line and the first highlight. Rows
+// are the layout's logical rows plus the screen-row offset.
+#pragma once
+
+#include <cstdint>
+
+#include "common/short_string.h"
+#include "menu/menu_layout.h"
+
+namespace taviron {
+
+constexpr std::uint8_t kHighlightMarker = 16;
+
+// Count copies of the character; a count of 0 gives an empty text.
+ScreenText RepeatChar(std::uint8_t count, std::uint8_t character);
+
+// Draws display line n (1..LineCount) and its marker column: highlighted
+// (the marker in front) or ordinary (a blank in front).
+void DrawPick(const MenuRun& run, int n, bool highlighted);
+
+// Draws the whole menu. On entry run.Choice is the topic to highlight first;
+// on return it is the display line that holds it, or 1 when none does.
+// A heading wider than the area starts at the area's left column and is cut
+// at column 80. In pop-up mode the window gets its shadow only when the row
+// below the area is on the 25-row layout.
+void DrawMenu(MenuRun& run);
+
+}  // namespace taviron

@@ -1,0 +1,32 @@
+#include "common/colours.h"
+#include "common/text.h"
+#include "console/display.h"
+#include "menu/menu_layout.h"
+#include "platform/dos.h"
+#include "platform/text_console.h"
+#include "screen/boxes.h"
+
+namespace taviron {
+namespace {
+
+constexpr int kErrorRow = 12;
+
+std::string_view MenuErrorText(MenuErrorCode code) {
+  switch (code) {
+    case kNoMenuTopics:
+      return "No Menu Topics defined";
+  }
+  return {};
+}
+
+}  // namespace
+
+void MenuError(MenuErrorCode code) {
+  const ScreenText line = "Program error " + IntegerText(code) + ": " + MenuErrorText(code);
+  PutColoured(1, kErrorRow + ConsoleServices().ScreenRowOffset, kBlack, kLightGrey, line);
+  while (!ConsoleKeyWaiting()) {
+  }
+  ExitProgram(0);
+}
+
+}  // namespace taviron

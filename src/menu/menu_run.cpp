@@ -1,0 +1,182 @@
+#include "menu/menu_run.h"
+
+#include "console/display.h"
+#include "input/input.h"
+#include "menu/menu_drawing.h"
+#include "screen/windows.h"
+
+namespace taviron {
+namespace {
+
+constexpr std::int16_t kMenuMouseSlack = 2;
+
+std::uint8_t LineKindOf(const MenuRun& run, int n) {
+  return run.LineKind[static_cast<std::size_t>(n - 1)];
+}
+
+int TopicOf(const MenuRun& run, int n) { return run.TopicNumber[static_cast<std::size_t>(n - 1)]; }
+
+// The wrap rules, applied to a highlight that has just been stepped.
+int Wrapped(int h, int columns, int lines) {
+  if (h < 1) {
+    h += (lines / columns) * columns - 1;
+    if (h + columns <= lines) h += columns;
+  } else if (h > lines) {
+    h = h % columns + 1;
+  }
+  if (h < 1) return lines;
+  if (h > lines) return 1;
+  return h;
+}
+
+void JumpTo(MenuRun& run, int line) {
+  DrawPick(run, run.Choice, false);
+  run.Choice = static_cast<std::int16_t>(line);
+  DrawPick(run, run.Choice, true);
+}
+
+// A direct choice of topic t: true (the loop ends) when t is a pick on screen.
+bool ChooseTopic(MenuRun& run, int t) {
+  if (!IsPickTopic(run, t)) return false;
+  int line = 1;
+  while (TopicOf(run, line) != t) ++line;
+  JumpTo(run, line);
+  return true;
+}
+
+// The direct choice a digit, letter or function key stands for in the prefix
+// mode, or 0 when it stands for none.
+int DirectChoice(const MenuRun& run, std::uint8_t key) {
+  const int mode = run.Menu.PrefixMode;
+  int t = 0;
+  bool within_lines = true;
+  if (key >= KeyF1 && key <= KeyF10 && mode == 3) {
+    t = key - (KeyF1 - 1);
+    within_lines = false;
+  } else if (key >= '0' && key <= '9' && (mode == 1 || mode == 3)) {
+    t = key - '0';
+  } else if (key >= 'A' && key <= 'Z' && mode == 2) {
+    t = key - 'A' + 1;
+  }
+  if (within_lines && (t < 1 || t > run.LineCount)) return 0;
+  return t;
+}
+
+bool Escape(MenuRun& run) {
+  if (run.Menu.AllowEsc != 0) {
+    MenuEngine().MenuEscaped = true;
+    return true;
+  }
+  JumpTo(run, run.LineCount);
+  return false;
+}
+
+// Moves the highlight when the key is a movement key; false for any other key.
+bool MoveByKey(MenuRun& run, std::uint8_t key) {
+  const int columns = run.Menu.PicksPerLine, lines = run.LineCount, h = run.Choice;
+  switch (key) {
+    case KeyDown:
+      MoveHighlight(run, columns);
+      break;
+    case KeyMouseDown:
+      if (h + columns <= lines) MoveHighlight(run, columns);
+      break;
+    case KeyUp:
+      MoveHighlight(run, -columns);
+      break;
+    case KeyMouseUp:
+      if (h - columns > 0) MoveHighlight(run, -columns);
+      break;
+    case KeyLeft:
+      MoveHighlight(run, -1);
+      break;
+    case KeyMouseLeft:
+      if (h - 1 > 0 && h % columns != 1) MoveHighlight(run, -1);
+      break;
+    case KeySpace:
+    case KeyRight:
+      MoveHighlight(run, 1);
+      break;
+    case KeyMouseRight:
+      if (h + 1 <= lines && h % columns != 0) MoveHighlight(run, 1);
+      break;
+    case KeyHome:
+      JumpTo(run, 1);
+      break;
+    case KeyEnd:
+      JumpTo(run, lines);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// Acts on one key code; true when the loop ends with a choice or an escape.
+bool ActOnKey(MenuRun& run, std::uint8_t key) {
+  if (MoveByKey(run, key)) return false;
+  switch (key) {
+    case KeyEnter:
+    case KeyLeftButton:
+      return true;
+    case KeyEsc:
+    case KeyAltX:
+    case KeyRightButton:
+      return Escape(run);
+    default: {
+      const int t = DirectChoice(run, key);
+      return t != 0 && ChooseTopic(run, t);
+    }
+  }
+}
+
+std::uint8_t UpperCaseKey(std::uint8_t key) {
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+bool IsPickTopic(const MenuRun& run, int t) {
+  for (int n = 1; n <= run.LineCount; ++n) {
+    if (TopicOf(run, n) == t) return LineKindOf(run, n) == kPickLine;
+  }
+  return false;
+}
+
+void MoveHighlight(MenuRun& run, int step) {
+  const int columns = run.Menu.PicksPerLine, lines = run.LineCount;
+  DrawPick(run, run.Choice, false);
+  int h = Wrapped(run.Choice + step, columns, lines);
+  if (LineKindOf(run, h) == kSpacerLine) h = Wrapped(h + step, columns, lines);
+  run.Choice = static_cast<std::int16_t>(h);
+  DrawPick(run, run.Choice, true);
+}
+
+void MenuKeyLoop(MenuRun& run) {
+  while (!ActOnKey(run, UpperCaseKey(NextKey()))) {
+  }
+  run.Choice = static_cast<std::int16_t>(TopicOf(run, run.Choice));
+}
+
+void RunMenu(MenuDefinition menu, std::int16_t& choice) {
+  MenuEngineState& engine = MenuEngine();
+  MenuRun run;
+  run.Menu = menu;
+  engine.MenuEscaped = false;
+  ClassifyTopics(run);
+  if (run.PickCount <= engine.AutoSelectLimit) {
+    choice = 1;
+  } else {
+    if (!engine.PopUp) DrawBackdrop();
+    LayoutMenu(run);
+    run.Choice = choice;
+    DrawMenu(run);
+    Input().MouseSlack = kMenuMouseSlack;
+    MenuKeyLoop(run);
+    if (engine.PopUp) CloseWindow();
+    choice = run.Choice;
+  }
+  engine.AutoSelectLimit = -1;
+}
+
+}  // namespace taviron

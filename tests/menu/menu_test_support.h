@@ -1,0 +1,72 @@
+// Shared set-up for the menu engine tests: a fresh machine with every
+// subsystem the engine uses started, and menus built from lists of topics.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console_state.h"
+#include "console/display.h"
+#include "input/input.h"
+#include "menu/menu_definition.h"
+#include "menu/menu_layout.h"
+#include "platform/memory_host.h"
+#include "platform/startup.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace taviron {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  // Starts the machine and the subsystems in the program's start-up order.
+  void Start(MachineConfig config = {}) {
+    StartPlatform(host_, config);
+    ResetConsoleServices();
+    InputStartup();
+    VideoStartup();
+    WindowsStartup();
+    ConsoleStartup();
+    StartMenuEngine();
+  }
+
+  // A record with the engine's defaults and the given topics (topic 1 first).
+  static MenuDefinition MenuOf(const std::vector<std::string>& topics) {
+    MenuDefinition menu;
+    InitMenu(menu, false);
+    for (std::size_t i = 0; i < topics.size(); ++i) menu.Topics[i] = ScreenText(topics[i]);
+    return menu;
+  }
+
+  // The working state after classification and layout of the record.
+  static MenuRun LaidOut(const MenuDefinition& menu) {
+    MenuRun run;
+    run.Menu = menu;
+    ClassifyTopics(run);
+    LayoutMenu(run);
+    return run;
+  }
+
+  MemoryHost host_;
+};
+
+// n topics "Topic 1" ... "Topic n".
+inline std::vector<std::string> NumberedTopics(int n) {
+  std::vector<std::string> topics;
+  for (int i = 1; i <= n; ++i) topics.push_back("Topic " + std::to_string(i));
+  return topics;
+}
+
+// The display lines 1..LineCount of a run as topic numbers and kinds.
+inline std::vector<int> TopicNumbers(const MenuRun& run) {
+  return {run.TopicNumber.begin(), run.TopicNumber.begin() + run.LineCount};
+}
+inline std::vector<int> LineKinds(const MenuRun& run) {
+  return {run.LineKind.begin(), run.LineKind.begin() + run.LineCount};
+}
+
+}  // namespace taviron
