@@ -39,6 +39,7 @@ struct DisplayState {
   std::array<std::uint16_t, kScreenColumns * kMostRows> shown{};
   bool repaint = true;
   int cursor_visibility = -1;      // as last set with curs_set
+  int cursor_style = 0;            // as last set with the Ss capability; 0 the terminal's own
   std::string* capture = nullptr;  // where terminfo output goes while text is built
 };
 
@@ -117,9 +118,36 @@ void DrawCell(int y, int x, std::uint16_t cell) {
   mvadd_wch(y, x, &character);  // ERR in the bottom-right cell, drawn all the same
 }
 
+int CaptureByte(int byte) {
+  *g_display.capture += static_cast<char>(byte);
+  return byte;
+}
+
+void AppendCapability(std::string& out, const char* name, int parameter = -1) {
+  if (!HasCapability(name)) return;
+  const char* value = tigetstr(name);
+  g_display.capture = &out;
+  tputs(parameter < 0 ? value : tiparm(value, parameter), 1, CaptureByte);
+  g_display.capture = nullptr;
+}
+
+// Sets the terminal's cursor style (DECSCUSR, where terminfo knows it).
+void SetCursorStyle(int style) {
+  if (style == g_display.cursor_style) return;
+  std::string sequence;
+  AppendCapability(sequence, style == 0 ? "Se" : "Ss", style == 0 ? -1 : style);
+  if (sequence.empty()) return;
+  std::fputs(sequence.c_str(), g_display.tty);
+  std::fflush(g_display.tty);
+  g_display.cursor_style = style;
+}
+
 // The PC cursor: hidden when its top scan line has bit 5 set or lies below
-// the bottom one; a block when it covers more than half of the cell.
+// the bottom one; a blinking block when it covers more than half of the
+// cell, else a blinking underline.
 void PlaceCursor(const Machine& machine) {
+  constexpr int kBlinkingBlock = 1;
+  constexpr int kBlinkingUnderline = 3;
   const ScreenPlacement& place = g_display.placement;
   const int row = machine.cursor_row - place.first_row;
   const int column = machine.cursor_column - place.first_column;
@@ -128,26 +156,15 @@ void PlaceCursor(const Machine& machine) {
   const bool hidden = (machine.cursor_top & 0x20) != 0 || top > bottom;
   const bool inside = row >= 0 && row < place.rows && column >= 0 && column < place.columns;
   const int cell_height = machine.video_mode == 7 ? 14 : 8;
-  int visibility = 0;
-  if (!hidden && inside) visibility = 2 * (bottom - top + 1) > cell_height ? 2 : 1;
+  const int visibility = !hidden && inside ? 1 : 0;
   if (inside) move(place.top + row, place.left + column);
+  if (visibility != 0) {
+    SetCursorStyle(2 * (bottom - top + 1) > cell_height ? kBlinkingBlock : kBlinkingUnderline);
+  }
   if (visibility != g_display.cursor_visibility) {
     curs_set(visibility);
     g_display.cursor_visibility = visibility;
   }
-}
-
-int CaptureByte(int byte) {
-  *g_display.capture += static_cast<char>(byte);
-  return byte;
-}
-
-void AppendCapability(std::string& out, const char* name, int parameter = -1) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-  g_display.capture = &out;
-  tputs(parameter < 0 ? value : tiparm(value, parameter), 1, CaptureByte);
-  g_display.capture = nullptr;
 }
 
 void AppendStyle(std::string& out, const CellStyle& style) {
@@ -257,6 +274,7 @@ void ResizeTerminalDisplay() {
 
 void SuspendTerminalDisplay() {
   SendMouseModes(false);
+  SetCursorStyle(0);
   endwin();
 }
 
@@ -272,6 +290,7 @@ void LeaveTerminalDisplay(bool terminal_alive) {
   if (!TerminalDisplayOpen()) return;
   if (terminal_alive) {
     SendMouseModes(false);
+    SetCursorStyle(0);
     if (!g_display.alternate_screen) {
       erase();
       refresh();

@@ -1,0 +1,202 @@
+// The terminal host on a real pseudo-terminal, through a small probe program
+// (terminal_probe.cpp) that shows glyphs and colours and echoes key codes.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/terminal_view.h"
+#include "pty_terminal.h"
+
+namespace taviron {
+namespace {
+
+constexpr int kKeysRow = 11;  // the probe's rows, 0-based
+constexpr int kMouseRow = 12;
+constexpr const char* kBefore = "$ before the run\r\n";
+
+PtyOptions ProbeOptions() {
+  PtyOptions options;
+  options.program = TERMINAL_PROBE;
+  options.shown_before = kBefore;
+  return options;
+}
+
+// Starts the probe and waits until it has drawn its glyph table.
+void StartProbe(PtyTerminal& terminal, const PtyOptions& options = ProbeOptions()) {
+  StartInPty(terminal, options);
+  ASSERT_TRUE(WaitForText(terminal, "mouse ")) << ScreenText(terminal);
+}
+
+bool KeysShow(PtyTerminal& terminal, const std::string& codes) {
+  return PumpUntil(terminal,
+                   [&] { return RowText(terminal, kKeysRow).find(codes) != std::string::npos; });
+}
+
+// What the terminal shows once the program is gone: its state from before.
+void ExpectTerminalRestored(PtyTerminal& terminal, const termios& before) {
+  EXPECT_FALSE(terminal.alternate_screen);
+  EXPECT_TRUE(terminal.cursor_visible);
+  EXPECT_EQ(terminal.mouse_mode, 0);
+  EXPECT_EQ(RowText(terminal, 0).substr(0, 15), "$ before the ru");
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal.master, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
+// The modes every new pseudo-terminal starts with, as the program found them.
+termios FreshTerminalModes() {
+  int master = -1;
+  int slave = -1;
+  termios modes{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(master, &modes);
+    close(master);
+    close(slave);
+  }
+  return modes;
+}
+
+TEST(TerminalHostEndToEnd, EveryCodeShowsItsGlyphAndEveryAttributeItsColours) {
+  PtyTerminal terminal;
+  StartProbe(terminal);
+  for (int code = 0; code < 256; ++code) {
+    const VTermScreenCell cell = CellAt(terminal, code / 32, code % 32);
+    EXPECT_EQ(cell.chars[0] == 0 ? U' ' : cell.chars[0],
+              Cp437Glyph(static_cast<std::uint8_t>(code)))
+        << "code " << code;
+  }
+  for (int attribute = 0; attribute < 128; ++attribute) {
+    const VTermScreenCell cell = CellAt(terminal, 8 + attribute / 64, attribute % 64);
+    const CellStyle style = StyleOf(static_cast<std::uint8_t>(attribute), ColourDepth::kSixteen);
+    SCOPED_TRACE(testing::Message() << "attribute " << attribute);
+    EXPECT_EQ(ForegroundIndex(cell), style.foreground);
+    EXPECT_EQ(BackgroundIndex(cell), style.background);
+    EXPECT_EQ(cell.chars[0], style.hidden ? U' ' : U'X');
+  }
+}
+
+TEST(TerminalHostEndToEnd, EightColourTerminalShowsBrightAsBoldAndNoColorShowsNone) {
+  const struct {
+    const char* setting;
+    int foreground_of_yellow_on_blue;
+    bool bold;
+    bool reverse_of_black_on_grey;
+  } kCases[] = {{"TERM=xterm", 3, true, false}, {"NO_COLOR=1", -1, true, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.setting);
+    PtyTerminal terminal;
+    PtyOptions options = ProbeOptions();
+    options.environment = {c.setting};
+    StartProbe(terminal, options);
+    const VTermScreenCell yellow_on_blue = CellAt(terminal, 8, 0x1E);
+    EXPECT_EQ(ForegroundIndex(yellow_on_blue), c.foreground_of_yellow_on_blue);
+    EXPECT_EQ(yellow_on_blue.attrs.bold != 0, c.bold);
+    EXPECT_EQ(CellAt(terminal, 9, 0x70 - 64).attrs.reverse != 0, c.reverse_of_black_on_grey);
+  }
+}
+
+TEST(TerminalHostEndToEnd, KeysArriveAsThePcDeliversThemInTheOrderTyped) {
+  PtyTerminal terminal;
+  StartInPty(terminal, ProbeOptions());
+  Type(terminal, "ab");  // typed before the program is ready
+  ASSERT_TRUE(KeysShow(terminal, "61 62 ")) << RowText(terminal, kKeysRow);
+  PressKey(terminal, VTERM_KEY_UP);
+  PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(12)));
+  PressKey(terminal, VTERM_KEY_HOME);
+  Type(terminal, "\x1bx\xC3\xA9\r");
+  EXPECT_TRUE(KeysShow(terminal, "61 62 00 48 00 3b 00 86 00 47 00 2d 82 0d "))
+      << RowText(terminal, kKeysRow);
+}
+
+TEST(TerminalHostEndToEnd, LoneEscArrivesWithinAFewDozenMilliseconds) {
+  PtyTerminal terminal;
+  StartProbe(terminal);
+  const auto start = std::chrono::steady_clock::now();
+  Type(terminal, "\x1b");
+  ASSERT_TRUE(KeysShow(terminal, "1b "));
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::milliseconds(200));
+}
+
+TEST(TerminalHostEndToEnd, MouseMovesRelativeToWherePutAndButtonsAreSeen) {
+  PtyTerminal terminal;
+  StartProbe(terminal);
+  ASSERT_TRUE(PumpUntil(terminal, [&] { return terminal.mouse_mode == VTERM_PROP_MOUSE_MOVE; }));
+  EXPECT_NE(RowText(terminal, kMouseRow).find("mouse 40,12 buttons 0"), std::string::npos);
+  MoveMouseTo(terminal, 5, 10);  // the first report only tells where the pointer is
+  MoveMouseTo(terminal, 7, 13);
+  ASSERT_TRUE(WaitForText(terminal, "mouse 43,14 buttons 0")) << RowText(terminal, kMouseRow);
+  ClickMouse(terminal, 1);
+  ClickMouse(terminal, 3);
+  EXPECT_TRUE(WaitForText(terminal, "mouse 43,14 buttons 01020")) << RowText(terminal, kMouseRow);
+  ClickMouse(terminal, 5);  // the wheel moves the highlight
+  EXPECT_TRUE(KeysShow(terminal, "00 50 "));
+}
+
+TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {
+  PtyTerminal terminal;
+  PtyOptions options = ProbeOptions();
+  options.environment = {"TAVIRON_NOMOUSE="};
+  StartProbe(terminal, options);
+  Pump(terminal, 100);
+  EXPECT_EQ(terminal.mouse_mode, 0);
+}
+
+TEST(TerminalHostEndToEnd, CursorFollowsTheProgramsShape) {
+  PtyTerminal terminal;
+  StartProbe(terminal);
+  EXPECT_TRUE(terminal.cursor_visible);
+  EXPECT_EQ(terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);  // scan lines 6 to 7
+  EXPECT_EQ(CursorPosition(terminal).row, 14);
+  EXPECT_EQ(CursorPosition(terminal).col, 0);
+  Type(terminal, "N");  // scan lines 20h to 0: hidden
+  EXPECT_TRUE(PumpUntil(terminal, [&] { return !terminal.cursor_visible; }));
+  Type(terminal, "B");  // scan lines 0 to 7: a block
+  EXPECT_TRUE(PumpUntil(terminal, [&] {
+    return terminal.cursor_visible && terminal.cursor_shape == VTERM_PROP_CURSORSHAPE_BLOCK;
+  }));
+}
+
+TEST(TerminalHostEndToEnd, EveryEndRestoresTheTerminal) {
+  const struct {
+    const char* name;
+    std::string keys;
+    int signal_number;
+    int exit_code;
+  } kCases[] = {
+      {"ordinary end", "Q", 0, 42},
+      {"Ctrl-C", "\x03", 0, 255},
+      {"SIGINT", "", SIGINT, 255},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT},
+      {"SIGTERM in a timed wait", "W", SIGTERM, 128 + SIGTERM},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    StartProbe(terminal);
+    Type(terminal, c.keys);
+    if (!c.keys.empty()) Pump(terminal, 50);
+    if (c.signal_number != 0) kill(terminal.child, c.signal_number);
+    EXPECT_EQ(WaitForExit(terminal, 2000), c.exit_code);
+    ExpectTerminalRestored(terminal, FreshTerminalModes());
+  }
+}
+
+}  // namespace
+}  // namespace taviron
