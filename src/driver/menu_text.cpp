@@ -11,6 +11,9 @@ namespace taviron {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+// A menu needs a heading and 18 entries; no real menu file comes near this,
+// and a file that never ends (a device) must not read forever.
+constexpr std::size_t kMostTextBytes = 1 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How a UTF-8 sequence goes on from its first byte: its length (0 for a byte
@@ -84,7 +87,7 @@ MenuText ReadMenuText(DosFile& file) {
     const std::string_view got(block.data(), ReadBytes(file, block.data(), block.size()));
     const std::size_t stop = got.find(kCtrlZ);
     text.bytes.append(got.substr(0, stop));
-    more = !got.empty() && stop == std::string_view::npos;
+    more = !got.empty() && stop == std::string_view::npos && text.bytes.size() < kMostTextBytes;
   }
   CloseFile(file);
   text.utf8 = IsUtf8(text.bytes);

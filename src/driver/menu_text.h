@@ -23,8 +23,8 @@ struct MenuText {
   bool utf8 = false;
 };
 
-// Reads the open text file to its end or its first Ctrl-Z and closes it. A
-// read error ends the text where it happened.
+// Reads the open text file to its end or its first Ctrl-Z, at most its first
+// MiB, and closes it. A read error ends the text where it happened.
 MenuText ReadMenuText(DosFile& file);
 
 bool AtEnd(const MenuText& text);

@@ -132,6 +132,14 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
   }
 }
 
+// A device that never ends is read only so far, never to the end of memory.
+TEST_F(MenuLoaderTest, EndlessFileIsReadOnlyToItsFirstMebibyte) {
+  NewHost().Press(kSpaceKey);
+  EXPECT_EQ(Run({"/dev/zero"}), 255);
+  ASSERT_EQ(CurrentHost().screens.size(), 1u);
+  EXPECT_NE(CurrentHost().screens[0].find("Missing text"), std::string::npos);
+}
+
 TEST_F(MenuLoaderTest, MissingTextNamesAFileFoundInTheProgramDirectoryWithoutIt) {
   WriteFile("bin/short.mnu", "Heading only\r\n");
   NewHost().Press(kSpaceKey);
