@@ -34,15 +34,7 @@ std::string ProgramArgument(std::string_view argument) {
 }
 
 taviron::MachineConfig ConfigFor(const taviron::TerminalFacts& facts, int argc, char** argv) {
-  taviron::MachineConfig config;
-  config.adapter = taviron::Adapter::kVga;
-  // Without colours the black-and-white mode 2 makes the program use its
-  // monochrome colours.
-  config.video_mode = facts.depth == taviron::ColourDepth::kNone ? 2 : 3;
-  config.rows = static_cast<std::uint8_t>(taviron::ScreenRowsFor(facts.rows));
-  config.start_attribute = 0x07;
-  config.mouse_vector_set = facts.mouse;
-  config.mouse_driver_answers = facts.mouse;
+  taviron::MachineConfig config = taviron::MachineConfigFor(facts);
   config.arguments.push_back(ProgramPath(argv[0]));
   for (int i = 1; i < argc; ++i) {
     config.arguments.push_back(i == 1 ? ProgramArgument(argv[i]) : std::string(argv[i]));

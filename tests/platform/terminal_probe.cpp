@@ -92,10 +92,7 @@ void Act(std::uint8_t code, Host& host) {
 }
 
 int Probe(TerminalHost& host) {
-  MachineConfig config;
-  config.video_mode = host.facts().depth == ColourDepth::kNone ? 2 : 3;
-  config.rows = static_cast<std::uint8_t>(ScreenRowsFor(host.facts().rows));
-  config.mouse_vector_set = config.mouse_driver_answers = host.facts().mouse;
+  const MachineConfig config = MachineConfigFor(host.facts());
   int code = 0;
   try {
     StartPlatform(host, config);
