@@ -11,7 +11,6 @@ namespace taviron {
 namespace {
 
 constexpr int kHandles = 15;  // FILES=20 less the five standard handles
-constexpr int kCtrlZ = 0x1A;
 
 enum class FileKind : std::uint8_t { kText, kRecords };
 
@@ -96,44 +95,9 @@ std::FILE* TextStream(DosFile& file) {
   return open->stream;
 }
 
-void SkipLineEnd(std::FILE* stream) {
-  int c = std::getc(stream);
-  while (c != EOF && c != '\r' && c != kCtrlZ) c = std::getc(stream);
-  if (c == kCtrlZ) std::ungetc(c, stream);
-  if (c != '\r') return;
-  const int next = std::getc(stream);
-  if (next != '\n' && next != EOF) std::ungetc(next, stream);
-}
-
 }  // namespace
 
 void OpenTextRead(DosFile& file, std::string_view name) { Open(file, name, "rb", FileKind::kText); }
-
-ShortString<80> ReadLine(DosFile& file) {
-  ShortString<80> line;
-  std::FILE* stream = TextStream(file);
-  if (stream == nullptr) return line;
-  while (line.size() < line.capacity()) {
-    const int c = std::getc(stream);
-    if (c == EOF) return line;
-    if (c == '\r' || c == kCtrlZ) {
-      std::ungetc(c, stream);
-      break;
-    }
-    line += static_cast<char>(c);
-  }
-  SkipLineEnd(stream);
-  return line;
-}
-
-bool AtEnd(DosFile& file) {
-  std::FILE* stream = TextStream(file);
-  if (stream == nullptr) return true;
-  const int c = std::getc(stream);
-  if (c == EOF) return true;
-  std::ungetc(c, stream);
-  return c == kCtrlZ;
-}
 
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
   std::FILE* stream = TextStream(file);

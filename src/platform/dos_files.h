@@ -1,4 +1,4 @@
-// DOS files: text files read line by line and files of 256-byte records.
+// DOS files: text files read as bytes and files of 256-byte records.
 // No operation stops the program: each failure leaves a status code that
 // FileStatus reports once (2 file not found, 3 path not found, 4 too many
 // open files, 5 access denied, 100 short read, 101 short write, 103 file not
@@ -26,13 +26,8 @@ struct DosFile {
 };
 
 void OpenTextRead(DosFile& file, std::string_view name);
-// Up to 80 characters before a carriage return or Ctrl-Z; the rest of the line
-// and its end (a carriage return and one line feed after it) are skipped.
-ShortString<80> ReadLine(DosFile& file);
-// True at the file's physical end or at a Ctrl-Z.
-bool AtEnd(DosFile& file);
-// Up to count bytes of a text file as they stand, without the line and Ctrl-Z
-// rules above; returns how many were read (0 at the physical end).
+// Up to count bytes of a text file as they stand; returns how many were read
+// (0 at the physical end). The menu loader applies the line rules itself.
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count);
 
 // An existing file opened for reading and writing, at record 0; an open file

@@ -36,48 +36,42 @@ class DosFilesTest : public ::testing::Test {
     std::ifstream in(directory_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  std::vector<std::string> ReadAllLines(const std::string& name) {
+  std::string ReadAll(const std::string& name) {
     DosFile file;
     OpenTextRead(file, name);
     EXPECT_EQ(FileStatus(), 0);
-    std::vector<std::string> lines;
-    while (!AtEnd(file)) lines.push_back(ReadLine(file).Str());
+    std::string text(256, '\0');
+    text.resize(ReadBytes(file, text.data(), text.size()));
     CloseFile(file);
-    return lines;
+    return text;
   }
 
   fs::path directory_;
   MemoryHost host_;
 };
 
-TEST_F(DosFilesTest, LinesEndAtCarriageReturnWithOneLineFeed) {
-  const struct {
-    std::string bytes;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"one\r\ntwo\r\n", {"one", "two"}},
-      {"one\r\ntwo", {"one", "two"}},
-      {"a\rb\r\n\r\nc", {"a", "b", "", "c"}},
-      {"a\r\n\nb", {"a", "\nb"}},  // a second line feed belongs to the next line
-      {"bare\nline\nfeeds\n", {"bare\nline\nfeeds\n"}},
-      {"before\x1A" "after\r\nmore", {"before"}},
-      {"\x1A" "hidden", {}},
-      {"", {}},
-      {std::string(100, 'x') + "\r\nnext", {std::string(80, 'x'), "next"}},
-  };
-  for (const auto& c : cases) {
-    WriteFile("lines.txt", c.bytes);
-    EXPECT_EQ(ReadAllLines("lines.txt"), c.lines) << c.bytes;
-  }
+TEST_F(DosFilesTest, TextFilesReadTheirBytesAsTheyStand) {
+  const std::string bytes = "line\r\nbare\nfeed\x1A after Ctrl-Z\xFF";
+  WriteFile("menu.txt", bytes);
+  DosFile file;
+  OpenTextRead(file, "menu.txt");
+  EXPECT_EQ(FileStatus(), 0);
+  std::string got(64, '\0');
+  got.resize(ReadBytes(file, got.data(), 10));
+  EXPECT_EQ(got, bytes.substr(0, 10));
+  got.resize(64);
+  got.resize(ReadBytes(file, got.data(), got.size()));
+  EXPECT_EQ(got, bytes.substr(10));
+  EXPECT_EQ(ReadBytes(file, got.data(), got.size()), 0u);
+  CloseFile(file);
 }
 
 TEST_F(DosFilesTest, NamesAreFoundWithoutRegardToCase) {
   fs::create_directories(directory_ / "Menus");
   WriteFile("Menus/Main.mnu", "Heading\r\n");
-  EXPECT_EQ(ReadAllLines("MENUS/MAIN.MNU"), std::vector<std::string>{"Heading"});
-  EXPECT_EQ(ReadAllLines("menus\\main.mnu"), std::vector<std::string>{"Heading"});
-  EXPECT_EQ(ReadAllLines((directory_ / "MENUS" / "MAIN.MNU").string()),
-            std::vector<std::string>{"Heading"});
+  EXPECT_EQ(ReadAll("MENUS/MAIN.MNU"), "Heading\r\n");
+  EXPECT_EQ(ReadAll("menus\\main.mnu"), "Heading\r\n");
+  EXPECT_EQ(ReadAll((directory_ / "MENUS" / "MAIN.MNU").string()), "Heading\r\n");
 }
 
 TEST_F(DosFilesTest, OpenFailuresGiveDosCodes) {
@@ -91,11 +85,12 @@ TEST_F(DosFilesTest, OpenFailuresGiveDosCodes) {
   fs::permissions(directory_ / "readonly.sav", fs::perms::owner_read | fs::perms::group_read);
   OpenRecords(file, "readonly.sav");
   const int code = FileStatus();
-  if (::geteuid() != 0) {
-    EXPECT_EQ(code, 5);  // root may write anyway
+  if (!std::ofstream(directory_ / "readonly.sav", std::ios::app)) {
+    EXPECT_EQ(code, 5);  // unless this user may write anyway (root)
   }
   CloseFile(file);
-  ReadLine(file);
+  char byte;
+  EXPECT_EQ(ReadBytes(file, &byte, 1), 0u);
   EXPECT_EQ(FileStatus(), 103);
 }
 
