@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/short_string.h"
 
 namespace taviron {
 
