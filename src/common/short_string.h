@@ -26,21 +26,26 @@ class ShortString {
   }
 
   static constexpr std::size_t capacity() { return Capacity; }
-  std::size_t size() const { return length_; }
+  // The length as the optimiser can bound it: never above Capacity.
+  std::size_t size() const { return std::min<std::size_t>(length_, Capacity); }
   bool empty() const { return length_ == 0; }
 
   // 0-based access to the character bytes.
-  std::uint8_t operator[](std::size_t index) const { return chars_[index]; }
-  std::uint8_t Byte(std::size_t index) const { return index < length_ ? chars_[index] : 0; }
+  std::uint8_t operator[](std::size_t index) const {
+    return static_cast<std::uint8_t>(chars_[index]);
+  }
+  std::uint8_t Byte(std::size_t index) const {
+    return index < size() ? static_cast<std::uint8_t>(chars_[index]) : 0;
+  }
   const char* data() const { return chars_.data(); }
-  std::string_view View() const { return {chars_.data(), length_}; }
+  std::string_view View() const { return {chars_.data(), size()}; }
   std::string Str() const { return std::string(View()); }
 
   // Appends as much of the text as fits.
   ShortString& operator+=(std::string_view text) {
-    const std::size_t count = std::min(text.size(), Capacity - length_);
-    std::copy_n(text.data(), count, chars_.data() + length_);
-    length_ = static_cast<std::uint8_t>(length_ + count);
+    const std::size_t count = std::min(text.size(), Capacity - size());
+    std::copy_n(text.data(), count, chars_.data() + size());
+    length_ = static_cast<std::uint8_t>(size() + count);
     return *this;
   }
   ShortString& operator+=(char c) { return *this += std::string_view(&c, 1); }

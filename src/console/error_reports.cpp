@@ -15,7 +15,8 @@ constexpr std::string_view kHelpWords = " ? /? \\? -? HELP";
 
 // The verb a code of 0 or 1 characters stands for.
 std::string_view VerbForCode(std::string_view code) {
-  const std::size_t start = VerbList.find("/" + std::string(code));
+  char needle[2] = {'/', code.empty() ? '\0' : code.front()};
+  const std::size_t start = VerbList.find(std::string_view(needle, 1 + code.size()));
   if (start == std::string_view::npos) return {};
   const std::size_t end = VerbList.find('/', start + 1);
   return VerbList.substr(start + 1, end - start - 1);
