@@ -136,7 +136,9 @@ TEST_F(ErrorReportsTest, OpenTextFileKeepsTheStatus) {
   EXPECT_EQ(LastFileErrorText().Str(), "File not found");
   EXPECT_TRUE(OpenTextFile(file, "menu.mnu"));
   EXPECT_EQ(ConsoleServices().LastFileStatus, 0);
-  EXPECT_EQ(ReadLine(file).Str(), "Heading");
+  char first[7];
+  EXPECT_EQ(ReadBytes(file, first, sizeof first), sizeof first);
+  EXPECT_EQ(std::string(first, sizeof first), "Heading");
   CloseFile(file);
   fs::remove_all(directory);
 }
