@@ -90,6 +90,7 @@ MenuText ReadMenuText(DosFile& file) {
     more = !got.empty() && stop == std::string_view::npos && text.bytes.size() < kMostTextBytes;
   }
   CloseFile(file);
+  if (text.bytes.find('\r') == std::string::npos) text.line_end = '\n';
   text.utf8 = IsUtf8(text.bytes);
   if (text.utf8 && text.bytes.starts_with(kByteOrderMark)) text.position = kByteOrderMark.size();
   return text;
@@ -99,7 +100,7 @@ bool AtEnd(const MenuText& text) { return text.position >= text.bytes.size(); }
 
 ShortString<80> ReadLine(MenuText& text) {
   const std::string_view rest = std::string_view(text.bytes).substr(text.position);
-  const std::size_t end = std::min(rest.find('\r'), rest.size());
+  const std::size_t end = std::min(rest.find(text.line_end), rest.size());
   const std::string_view line = rest.substr(0, end);
   text.position += end;
   if (end < rest.size()) text.position += rest.substr(end, 2) == "\r\n" ? 2 : 1;

@@ -1,7 +1,9 @@
 // A menu file's text, read whole and then line by line. Lines end at a
-// carriage return (with one line feed directly after it); the text ends at the
-// file's end or at its first Ctrl-Z; each line gives at most 80 characters and
-// the rest of it is skipped.
+// carriage return (with one line feed directly after it), and a line feed
+// elsewhere is an ordinary character; a file without any carriage return is
+// a Unix text file, whose lines end at line feeds. The text ends at the file's
+// end or at its first Ctrl-Z; each line gives at most 80 characters and the
+// rest of it is skipped.
 //
 // Characters: a file that is valid UTF-8 is read character by character, each
 // as its code page 437 byte: ASCII as itself, "é", "─", "░" ... as their PC
@@ -21,6 +23,7 @@ struct MenuText {
   std::string bytes;  // the file's bytes up to its first Ctrl-Z
   std::size_t position = 0;
   bool utf8 = false;
+  char line_end = '\r';
 };
 
 // Reads the open text file to its end or its first Ctrl-Z, at most its first

@@ -64,6 +64,8 @@ TEST_F(MenuLoaderTest, ReadsHeadingEntriesAndPrefixMode) {
       {"blank before ; is no comment", "H\r\n ;shown\r\n;hidden", "H", {" ;shown"}, 3},
       {"blanks and tabs kept", "H \r\n\tA  \r\n", "H ", {"\tA  "}, 3},
       {"bare line feed is a character", "H\r\nA\nB\r\nC", "H", {"A\nB", "C"}, 3},
+      {"Unix text file", "H\nA\n\nB\n", "H", {"A", "", "B"}, 3},
+      {"Unix text file without final line end", ";c\nH\nA", "H", {"A"}, 3},
       {"Ctrl-Z ends the text", "H\r\nA\r\nB\x1A\r\nC\r\nD", "H", {"A", "B"}, 3},
       {"carriage return alone ends a line", "H\rA\r\rB", "H", {"A", "", "B"}, 3},
       {"10 entries",
@@ -120,7 +122,7 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
       {"comments only", ";one\r\n;two\r\n"},
       {"comments only, no final line end", ";one\r\n;two"},
       {"Ctrl-Z first", "\x1AHeading\r\nEntry"},
-      {"bare line feeds only", "Heading\nA\nB\n"},
+      {"Unix heading only", "Heading\n"},
   };
   for (const auto& c : cases) {
     WriteFile("menu.mnu", c.bytes);
