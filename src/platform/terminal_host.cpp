@@ -173,15 +173,18 @@ void TerminalHost::DecodeBytes() {
   }
 }
 
-// Hands the decoded events to the machine in order. The mouse buttons change
-// at most once per wait, so that the program sees every press and release.
+// Hands the decoded events to the machine in order. The mouse is a state the
+// program polls, not a queue: a mouse report waits until the keys before it
+// were read, and the buttons change at most once per wait, so that the
+// program sees every press and release, in order with the keys.
 bool TerminalHost::DeliverEvents(Machine& machine) {
   bool delivered = false;
   bool buttons_changed = false;
   while (!events_.empty()) {
     const TerminalEvent event = events_.front();
-    if (event.kind == TerminalEvent::Kind::kMouse && !ApplyMouse(event.mouse, buttons_changed)) {
-      return true;
+    if (event.kind == TerminalEvent::Kind::kMouse &&
+        (!machine.keyboard.empty() || !ApplyMouse(event.mouse, buttons_changed))) {
+      return delivered;
     }
     events_.pop_front();
     switch (event.kind) {

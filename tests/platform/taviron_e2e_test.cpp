@@ -1,0 +1,428 @@
+// The built program on a real pseudo-terminal: what the user sees, the keys
+// and mouse reaching the menu, exit codes, the save file, and the terminal as
+// it is left. What the terminal shows is compared cell by cell with the PC
+// screen of the same run made in this process on the in-memory host.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "driver/program.h"
+#include "platform/cp437.h"
+#include "platform/memory_host.h"
+#include "platform/terminal_host.h"
+#include "pty_terminal.h"
+
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBefore = "$ before the run\r\n";
+
+const std::string kDemoMenu =
+    "; a comment\n"
+    "Demo menu\n"
+    "Show the date and time\n"
+    "List the files here\n"
+    "Show who you are\n"
+    "Show the free disk space\n"
+    "\n"
+    "Show this menu file\n"
+    "Quit\n";
+
+// A folder of its own for each test, removed afterwards.
+struct Folder {
+  Folder()
+      : path(fs::temp_directory_path() /
+             ("taviron-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count))) {
+    fs::create_directories(path);
+  }
+  ~Folder() { fs::remove_all(path); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream file(path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+  fs::path path;
+  static inline int count = 0;
+};
+
+PtyOptions ProgramOptions(const Folder& folder, std::vector<std::string> arguments) {
+  PtyOptions options;
+  options.program = TAVIRON_PROGRAM;
+  options.arguments = std::move(arguments);
+  options.directory = folder.path.string();
+  options.shown_before = kBefore;
+  return options;
+}
+
+// The PC screen of the same command when it first waits for a key.
+struct PcScreen {
+  std::vector<std::uint16_t> cells;
+  int rows = 25;
+  ColourDepth depth = ColourDepth::kSixteen;
+};
+
+PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& arguments,
+                         const TerminalFacts& facts) {
+  MemoryHost host;
+  MachineConfig config = MachineConfigFor(facts);
+  config.arguments = {TAVIRON_PROGRAM};
+  config.arguments.insert(config.arguments.end(), arguments.begin(), arguments.end());
+  config.current_directory = folder.path.string();
+  try {
+    RunProgram(host, config);
+  } catch (const ScriptExhausted&) {
+    // Waiting for its first key: the screen is complete.
+  }
+  PcScreen screen{.rows = Pc().bios_rows_minus_one + 1, .depth = facts.depth};
+  for (int row = 1; row <= screen.rows; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      screen.cells.push_back(
+          static_cast<std::uint16_t>(ScreenAttribute(column, row) << 8 | ScreenChar(column, row)));
+    }
+  }
+  return screen;
+}
+
+// Compares PC rows first..last with the terminal from terminal row `top` and
+// column `left` on: glyphs, colours (none at all without colours) and bold.
+// Text left on the terminal after the end is ordinary output: there a cell
+// that shows nothing may be a blank in the terminal's own colours. Returns
+// where the cells differ, empty when nowhere.
+std::string Differences(const PtyTerminal& terminal, const PcScreen& screen, int first, int last,
+                        int top, int left, bool left_as_output = false) {
+  std::string differences;
+  int count = 0;
+  for (int row = first; row <= last; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const std::uint16_t pc = screen.cells[static_cast<std::size_t>(row * 80 + column)];
+      const CellStyle style = StyleOf(static_cast<std::uint8_t>(pc >> 8), screen.depth);
+      const VTermScreenCell cell = CellAt(terminal, top + row - first, left + column);
+      const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(pc));
+      const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+      bool same = shown == glyph && (cell.attrs.bold != 0) == style.bold;
+      if (left_as_output && ShowsNothing(pc)) {
+        same = shown == U' ' && BackgroundIndex(cell) <= 0;
+      } else if (screen.depth == ColourDepth::kNone) {
+        same = same && (cell.attrs.reverse != 0) == style.reverse && ForegroundIndex(cell) == -1 &&
+               BackgroundIndex(cell) == -1;
+      } else {
+        same = same && ForegroundIndex(cell) == style.foreground &&
+               BackgroundIndex(cell) == style.background;
+      }
+      if (!same && ++count <= 5) {
+        differences +=
+            "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + "; ";
+      }
+    }
+  }
+  return count > 5 ? differences + std::to_string(count) + " cells in all" : differences;
+}
+
+void StartMenu(PtyTerminal& terminal, const PtyOptions& options, const std::string& shows) {
+  StartInPty(terminal, options);
+  ASSERT_TRUE(WaitForText(terminal, shows)) << ScreenText(terminal);
+}
+
+TEST(TavironEndToEnd, TheMenuShowsCellForCellAsThePcScreen) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  const PcScreen screen = ReferenceScreen(
+      folder, {"demo.mnu"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu"}), "Demo menu");
+  Pump(terminal, 50);
+  EXPECT_EQ(Differences(terminal, screen, 0, 24, 0, 0), "") << ScreenText(terminal);
+  EXPECT_TRUE(terminal.alternate_screen);
+  EXPECT_FALSE(terminal.cursor_visible);
+}
+
+TEST(TavironEndToEnd, EightyByTwentyFourKeepsAnEighteenEntryMenuReadable) {
+  Folder folder;
+  std::string menu = "Eighteen entries\n";
+  for (int entry = 1; entry <= 18; ++entry) menu += "Entry number " + std::to_string(entry) + "\n";
+  folder.Write("long.mnu", menu);
+  const PcScreen screen = ReferenceScreen(
+      folder, {"long.mnu"}, {.rows = 24, .depth = ColourDepth::kSixteen, .mouse = true});
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"long.mnu"});
+  options.rows = 24;
+  StartMenu(terminal, options, "Entry number 18");
+  Pump(terminal, 50);
+  EXPECT_EQ(Differences(terminal, screen, 0, 23, 0, 0), "") << ScreenText(terminal);
+  EXPECT_NE(ScreenText(terminal).find("Eighteen entries"), std::string::npos);
+}
+
+TEST(TavironEndToEnd, WideTallTerminalShowsTheFiftyRowScreenCentred) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  const PcScreen screen = ReferenceScreen(
+      folder, {"demo.mnu"}, {.rows = 50, .depth = ColourDepth::kSixteen, .mouse = true});
+  ASSERT_EQ(screen.rows, 50);
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
+  options.rows = 50;
+  options.columns = 132;
+  StartMenu(terminal, options, "Demo menu");
+  Pump(terminal, 50);
+  EXPECT_EQ(Differences(terminal, screen, 0, 49, 0, 26), "") << ScreenText(terminal);
+}
+
+TEST(TavironEndToEnd, NoColorShowsTheBlackAndWhiteScreenWithoutColours) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  const PcScreen screen = ReferenceScreen(folder, {"demo.mnu"},
+                                          {.rows = 25, .depth = ColourDepth::kNone, .mouse = true});
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
+  options.environment = {"NO_COLOR=1"};
+  StartMenu(terminal, options, "Demo menu");
+  Pump(terminal, 50);
+  EXPECT_EQ(Differences(terminal, screen, 0, 24, 0, 0), "") << ScreenText(terminal);
+}
+
+TEST(TavironEndToEnd, EscapeSequencesAndControlBytesInTheMenuShowAsGlyphs) {
+  Folder folder;
+  const std::string menu =
+      "Evil \x1b[2J\x1b]0;pwned\x07 heading\n"
+      "\x1b[31mred\x1b[0m entry\n"
+      "bell\x07 back\x08 del\x7f nul\x01\x1f end\n"
+      "\x9b"
+      "2J and \x1bP sequence\x1b\\\n"
+      "Quit\n";
+  folder.Write("evil.mnu", menu);
+  const PcScreen screen = ReferenceScreen(
+      folder, {"evil.mnu"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"evil.mnu"}), "heading");
+  Pump(terminal, 50);
+  EXPECT_EQ(Differences(terminal, screen, 0, 24, 0, 0), "") << ScreenText(terminal);
+  for (const std::string& leaked :
+       {std::string("pwned\x07"), std::string("\x1b[31mred"), std::string("\x07"),
+        std::string("\x1bP"), std::string("\x08")}) {
+    EXPECT_EQ(terminal.output.find(leaked), std::string::npos) << "leaked: " << leaked.substr(1);
+  }
+  EXPECT_TRUE(terminal.alternate_screen);
+}
+
+// One way of choosing, as a terminal sends it.
+struct Choice {
+  const char* name;
+  std::function<void(PtyTerminal&)> act;
+  int exit_code;
+};
+
+void Keys(PtyTerminal& terminal, std::initializer_list<VTermKey> keys) {
+  for (const VTermKey key : keys) PressKey(terminal, key);
+}
+
+TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
+  const Choice kChoices[] = {
+      {"Enter", [](PtyTerminal& t) { Keys(t, {VTERM_KEY_ENTER}); }, 1},
+      {"Down Down Enter",
+       [](PtyTerminal& t) {
+         Keys(t, {VTERM_KEY_DOWN, VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+       },
+       3},
+      {"Up wraps to Quit",
+       [](PtyTerminal& t) {
+         Keys(t, {VTERM_KEY_UP, VTERM_KEY_ENTER});
+       },
+       7},
+      {"Down steps over the gap",
+       [](PtyTerminal& t) {
+         Keys(t, {VTERM_KEY_END, VTERM_KEY_UP, VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+       },
+       6},
+      {"F6", [](PtyTerminal& t) { PressKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(6))); }, 6},
+      {"digit 4", [](PtyTerminal& t) { Type(t, "4"); }, 4},
+      {"Esc", [](PtyTerminal& t) { Type(t, "\x1b"); }, 200},
+      {"Alt-X", [](PtyTerminal& t) { Type(t, "\x1bx"); }, 200},
+      {"left click", [](PtyTerminal& t) { ClickMouse(t, 1); }, 1},
+      {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
+      {"wheel down twice, click",
+       [](PtyTerminal& t) {
+         ClickMouse(t, 5);
+         ClickMouse(t, 5);
+         ClickMouse(t, 1);
+       },
+       3},
+      {"mouse three rows down, Enter",
+       [](PtyTerminal& t) {
+         MoveMouseTo(t, 5, 40);
+         MoveMouseTo(t, 8, 40);
+         Pump(t, 50);
+         Keys(t, {VTERM_KEY_ENTER});
+       },
+       2},
+  };
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  for (const Choice& choice : kChoices) {
+    SCOPED_TRACE(choice.name);
+    PtyTerminal terminal;
+    StartMenu(terminal, ProgramOptions(folder, {"demo.mnu"}), "Demo menu");
+    ASSERT_TRUE(PumpUntil(terminal, [&] { return terminal.mouse_mode == VTERM_PROP_MOUSE_MOVE; }));
+    choice.act(terminal);
+    EXPECT_EQ(WaitForExit(terminal), choice.exit_code);
+  }
+}
+
+TEST(TavironEndToEnd, EscEndsTheMenuWithinAFewDozenMilliseconds) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu"}), "Demo menu");
+  const auto start = std::chrono::steady_clock::now();
+  Type(terminal, "\x1b");
+  EXPECT_EQ(WaitForExit(terminal), 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST(TavironEndToEnd, TheSaveFileRemembersTheChoiceBetweenRuns) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  const auto run = [&](const std::function<void(PtyTerminal&)>& act) {
+    PtyTerminal terminal;
+    StartMenu(terminal, ProgramOptions(folder, {"demo.mnu", "5", "demo.sav"}), "Demo menu");
+    act(terminal);
+    return WaitForExit(terminal);
+  };
+  EXPECT_EQ(run([](PtyTerminal& t) {
+              Keys(t, {VTERM_KEY_DOWN, VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+            }),
+            3);
+  std::string expected(256, '\0');
+  expected[5] = 3;
+  EXPECT_EQ(folder.Read("demo.sav"), expected);
+  EXPECT_EQ(run([](PtyTerminal& t) { Keys(t, {VTERM_KEY_DOWN, VTERM_KEY_ENTER}); }), 4);
+  expected[5] = 4;
+  EXPECT_EQ(folder.Read("demo.sav"), expected);
+  EXPECT_EQ(run([](PtyTerminal& t) { Keys(t, {VTERM_KEY_END, VTERM_KEY_ENTER}); }), 7);
+  EXPECT_EQ(folder.Read("demo.sav"), expected) << "Quit is never remembered";
+}
+
+TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
+  const struct {
+    const char* name;
+    const char* menu_file;
+    const char* shows;
+    std::string keys;
+    int signal_number;
+    int exit_code;
+  } kCases[] = {
+      {"Enter", "demo.mnu", "Demo menu", "\r", 0, 1},
+      {"Esc", "demo.mnu", "Demo menu", "\x1b", 0, 200},
+      {"Ctrl-C", "demo.mnu", "Demo menu", "\x03", 0, 255},
+      {"SIGTERM", "demo.mnu", "Demo menu", "", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", "demo.mnu", "Demo menu", "", SIGHUP, 128 + SIGHUP},
+      {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255},
+  };
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal terminal;
+    StartMenu(terminal, ProgramOptions(folder, {c.menu_file}), c.shows);
+    Type(terminal, c.keys);
+    if (c.signal_number != 0) kill(terminal.child, c.signal_number);
+    EXPECT_EQ(WaitForExit(terminal), c.exit_code);
+    EXPECT_FALSE(terminal.alternate_screen);
+    EXPECT_TRUE(terminal.cursor_visible);
+    EXPECT_EQ(terminal.mouse_mode, 0);
+    EXPECT_EQ(RowText(terminal, 0).substr(0, 16), "$ before the run");
+    EXPECT_EQ(RowText(terminal, 1).find_first_not_of(' '), std::string::npos) << "a leftover";
+  }
+}
+
+TEST(TavironEndToEnd, HelpTextStaysAboveThePrompt) {
+  Folder folder;
+  const PcScreen screen =
+      ReferenceScreen(folder, {"/?"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
+  for (const char* request : {"--help", "-h", "/?", "help"}) {
+    SCOPED_TRACE(request);
+    PtyTerminal terminal;
+    StartInPty(terminal, ProgramOptions(folder, {request}));
+    EXPECT_EQ(WaitForExit(terminal), 250);
+    EXPECT_FALSE(terminal.alternate_screen);
+    EXPECT_EQ(RowText(terminal, 0).substr(0, 16), "$ before the run");
+    EXPECT_EQ(Differences(terminal, screen, 0, 21, 1, 0, true), "") << ScreenText(terminal);
+    EXPECT_EQ(CursorPosition(terminal).row, 23);
+    EXPECT_EQ(CursorPosition(terminal).col, 0);
+  }
+}
+
+TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {
+  Folder folder;
+  folder.Write("empty.mnu", "Heading only\n\n\n");
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"empty.mnu"}), "No Menu Topics defined");
+  Type(terminal, " ");
+  EXPECT_EQ(WaitForExit(terminal), 0);
+  EXPECT_FALSE(terminal.alternate_screen);
+  EXPECT_EQ(RowText(terminal, 1).substr(0, 39), "Program error 2: No Menu Topics defined");
+}
+
+TEST(TavironEndToEnd, RedirectedInputAndOutputGetNothingOfTheScreen) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
+  options.stdin_file = "/dev/null";
+  options.stdout_file = (folder.path / "out.txt").string();
+  StartMenu(terminal, options, "Demo menu");
+  PressKey(terminal, VTERM_KEY_DOWN);
+  PressKey(terminal, VTERM_KEY_ENTER);
+  EXPECT_EQ(WaitForExit(terminal), 2);
+  EXPECT_EQ(folder.Read("out.txt"), "");
+}
+
+TEST(TavironEndToEnd, WithoutATerminalItSaysSoAndEndsWith255) {
+  int error_pipe[2];
+  ASSERT_EQ(pipe(error_pipe), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(error_pipe[1], STDERR_FILENO);
+    execl(TAVIRON_PROGRAM, TAVIRON_PROGRAM, "demo.mnu", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  std::string error;
+  char chunk[256];
+  for (ssize_t count; (count = read(error_pipe[0], chunk, sizeof chunk)) > 0;)
+    error.append(chunk, static_cast<std::size_t>(count));
+  close(error_pipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(error.rfind("taviron: no terminal", 0), 0u) << error;
+}
+
+TEST(TavironEndToEnd, WaitingInTheMenuCostsNoProcessorTime) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu"}), "Demo menu");
+  Pump(terminal, 200);
+  const long before = CpuTicks(terminal.child);
+  Pump(terminal, 1000);
+  EXPECT_LE(CpuTicks(terminal.child) - before, 2);
+}
+
+}  // namespace
+}  // namespace taviron
