@@ -260,6 +260,41 @@ VTermPos CursorPosition(const PtyTerminal& terminal) {
   return position;
 }
 
+DetachedRun RunWithoutTerminal(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment) {
+  std::vector<std::string> argument_texts = {program};
+  argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment_texts = environment;
+  std::vector<char*> argv = Pointers(argument_texts);
+  std::vector<char*> envp = Pointers(environment_texts);
+  int error_pipe[2];
+  if (pipe(error_pipe) != 0) return {};
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
+    Redirect("/dev/null", O_WRONLY, STDOUT_FILENO);
+    dup2(error_pipe[1], STDERR_FILENO);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  DetachedRun run;
+  char chunk[256];
+  for (ssize_t count; (count = read(error_pipe[0], chunk, sizeof chunk)) > 0;) {
+    run.standard_error.append(chunk, static_cast<std::size_t>(count));
+  }
+  close(error_pipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.milliseconds = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return run;
+}
+
 pid_t ProgramPid(const PtyTerminal& terminal) {
   DIR* processes = opendir("/proc");
   if (processes == nullptr) return terminal.child;

@@ -82,6 +82,17 @@ int ForegroundIndex(const VTermScreenCell& cell);
 int BackgroundIndex(const VTermScreenCell& cell);
 VTermPos CursorPosition(const PtyTerminal& terminal);
 
+// A run with no controlling terminal (as from cron or a service): standard
+// input and output /dev/null, standard error captured.
+struct DetachedRun {
+  int exit_code = -1;
+  std::string standard_error;
+  int milliseconds = 0;
+};
+DetachedRun RunWithoutTerminal(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& environment);
+
 // The process the program runs in (under a small shell: its child).
 pid_t ProgramPid(const PtyTerminal& terminal);
 // CPU time the process used, in clock ticks.

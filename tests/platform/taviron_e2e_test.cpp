@@ -389,28 +389,10 @@ TEST(TavironEndToEnd, RedirectedInputAndOutputGetNothingOfTheScreen) {
 }
 
 TEST(TavironEndToEnd, WithoutATerminalItSaysSoAndEndsWith255) {
-  int error_pipe[2];
-  ASSERT_EQ(pipe(error_pipe), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(error_pipe[1], STDERR_FILENO);
-    execl(TAVIRON_PROGRAM, TAVIRON_PROGRAM, "demo.mnu", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(error_pipe[1]);
-  std::string error;
-  char chunk[256];
-  for (ssize_t count; (count = read(error_pipe[0], chunk, sizeof chunk)) > 0;)
-    error.append(chunk, static_cast<std::size_t>(count));
-  close(error_pipe[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_EQ(error.rfind("taviron: no terminal", 0), 0u) << error;
+  const DetachedRun run =
+      RunWithoutTerminal(TAVIRON_PROGRAM, {"demo.mnu"}, {"TERM=xterm-256color"});
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.standard_error.rfind("taviron: no terminal", 0), 0u) << run.standard_error;
 }
 
 TEST(TavironEndToEnd, WaitingInTheMenuCostsNoProcessorTime) {

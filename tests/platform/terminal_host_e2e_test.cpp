@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_view.h"
+#include "probe_run.h"
 #include "pty_terminal.h"
 
 namespace taviron {
@@ -23,20 +24,6 @@ namespace {
 
 constexpr int kKeysRow = 11;  // the probe's rows, 0-based
 constexpr int kMouseRow = 12;
-constexpr const char* kBefore = "$ before the run\r\n";
-
-PtyOptions ProbeOptions() {
-  PtyOptions options;
-  options.program = TERMINAL_PROBE;
-  options.shown_before = kBefore;
-  return options;
-}
-
-// Starts the probe and waits until it has drawn its glyph table.
-void StartProbe(PtyTerminal& terminal, const PtyOptions& options = ProbeOptions()) {
-  StartInPty(terminal, options);
-  ASSERT_TRUE(WaitForText(terminal, "mouse ")) << ScreenText(terminal);
-}
 
 bool KeysShow(PtyTerminal& terminal, const std::string& codes) {
   return PumpUntil(terminal,
@@ -98,8 +85,7 @@ TEST(TerminalHostEndToEnd, EightColourTerminalShowsBrightAsBoldAndNoColorShowsNo
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.setting);
     PtyTerminal terminal;
-    PtyOptions options = ProbeOptions();
-    options.environment = {c.setting};
+    const PtyOptions options = ProbeOptions({c.setting});
     StartProbe(terminal, options);
     const VTermScreenCell yellow_on_blue = CellAt(terminal, 8, 0x1E);
     EXPECT_EQ(ForegroundIndex(yellow_on_blue), c.foreground_of_yellow_on_blue);
@@ -149,8 +135,7 @@ TEST(TerminalHostEndToEnd, MouseMovesRelativeToWherePutAndButtonsAreSeen) {
 
 TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {
   PtyTerminal terminal;
-  PtyOptions options = ProbeOptions();
-  options.environment = {"TAVIRON_NOMOUSE="};
+  const PtyOptions options = ProbeOptions({"TAVIRON_NOMOUSE="});
   StartProbe(terminal, options);
   Pump(terminal, 100);
   EXPECT_EQ(terminal.mouse_mode, 0);

@@ -156,6 +156,8 @@ const std::vector<Case>& KeyCases() {
       {"\x1b[<65;3;3M", "scan 50"},
       {"\x1b[<66;3;3M", ""},
       {"\x1b[<0;5M", ""},
+      {"\x1b[<0;0;5M", ""},
+      {"\x1b[M  \x1f", ""},
       {"\x1b[M *%", "press b0 10,5"},
       {"\x1b[M#*%", "release b3 10,5"},
       {"\x1b[M`!!", "scan 48"},

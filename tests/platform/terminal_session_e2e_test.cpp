@@ -16,22 +16,11 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "probe_run.h"
 #include "pty_terminal.h"
 
 namespace taviron {
 namespace {
-
-PtyOptions ProbeOptions() {
-  PtyOptions options;
-  options.program = TERMINAL_PROBE;
-  options.shown_before = "$ before the run\r\n";
-  return options;
-}
-
-void StartProbe(PtyTerminal& terminal, const PtyOptions& options = ProbeOptions()) {
-  StartInPty(terminal, options);
-  ASSERT_TRUE(WaitForText(terminal, "mouse ")) << ScreenText(terminal);
-}
 
 std::string FirstGlyphRow() {
   std::string row;
@@ -64,56 +53,13 @@ TEST(TerminalSessionEndToEnd, FatalErrorGoesToStandardErrorAsOneLineWithControls
   EXPECT_EQ(RowText(terminal, 2), std::string(80, ' '));
 }
 
-struct Outcome {
-  int exit_code = -1;
-  std::string standard_error;
-  std::chrono::milliseconds took{};
-};
-
-// Runs a program in a new session without a controlling terminal, as from
-// cron or a service, with standard error captured.
-Outcome RunWithoutTerminal(const std::vector<std::string>& environment) {
-  int error_pipe[2];
-  if (pipe(error_pipe) != 0) return {};
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(error_pipe[1], STDERR_FILENO);
-    std::vector<char*> envp;
-    std::vector<std::string> entries = environment;
-    for (std::string& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(TERMINAL_PROBE), nullptr};
-    execve(argv[0], argv, envp.data());
-    _exit(127);
-  }
-  close(error_pipe[1]);
-  Outcome outcome;
-  char chunk[256];
-  ssize_t count;
-  while ((count = read(error_pipe[0], chunk, sizeof chunk)) > 0) {
-    outcome.standard_error.append(chunk, static_cast<std::size_t>(count));
-  }
-  close(error_pipe[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  return outcome;
-}
-
 TEST(TerminalSessionEndToEnd, WithoutATerminalOneLineOnStandardErrorAnd255AtOnce) {
-  const Outcome outcome = RunWithoutTerminal({"TERM=xterm-256color"});
+  const DetachedRun outcome = RunWithoutTerminal(TERMINAL_PROBE, {}, {"TERM=xterm-256color"});
   EXPECT_EQ(outcome.exit_code, 255);
   EXPECT_NE(outcome.standard_error.find("no terminal"), std::string::npos)
       << outcome.standard_error;
   EXPECT_EQ(std::count(outcome.standard_error.begin(), outcome.standard_error.end(), '\n'), 1);
-  EXPECT_LT(outcome.took, std::chrono::milliseconds(2000));
+  EXPECT_LT(outcome.milliseconds, 2000);
 }
 
 TEST(TerminalSessionEndToEnd, UnusableTerminalTypeIsReportedWithoutTouchingTheScreen) {
@@ -127,8 +73,7 @@ TEST(TerminalSessionEndToEnd, UnusableTerminalTypeIsReportedWithoutTouchingTheSc
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.setting);
     PtyTerminal terminal;
-    PtyOptions options = ProbeOptions();
-    options.environment = {c.setting};
+    const PtyOptions options = ProbeOptions({c.setting});
     StartInPty(terminal, options);
     EXPECT_EQ(WaitForExit(terminal, 2000), 255);
     EXPECT_NE(RowText(terminal, 1).find(c.reason), std::string::npos) << RowText(terminal, 1);
