@@ -141,6 +141,28 @@ TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {
   EXPECT_EQ(terminal.mouse_mode, 0);
 }
 
+// Wide characters need a UTF-8 character type even where the locale has none.
+TEST(TerminalHostEndToEnd, GlyphsShowAlsoUnderTheCLocale) {
+  PtyTerminal terminal;
+  StartProbe(terminal, ProbeOptions({"LANG", "LC_ALL=C"}));
+  for (const int code : {0x01, 0x1B, 0x7F, 0xB0, 0xC9, 0xE0, 0xFE}) {
+    EXPECT_EQ(CellAt(terminal, code / 32, code % 32).chars[0],
+              Cp437Glyph(static_cast<std::uint8_t>(code)))
+        << "code " << code;
+  }
+}
+
+// The Linux console has no alternate screen: the program clears what it drew.
+TEST(TerminalHostEndToEnd, WithoutAnAlternateScreenNothingIsLeftOver) {
+  PtyTerminal terminal;
+  StartProbe(terminal, ProbeOptions({"TERM=linux"}));
+  EXPECT_FALSE(terminal.alternate_screen);
+  Type(terminal, "Q");
+  EXPECT_EQ(WaitForExit(terminal), 42);
+  EXPECT_EQ(ScreenText(terminal).find_first_not_of(" \n"), std::string::npos)
+      << ScreenText(terminal);
+}
+
 TEST(TerminalHostEndToEnd, CursorFollowsTheProgramsShape) {
   PtyTerminal terminal;
   StartProbe(terminal);
