@@ -56,15 +56,16 @@ void DrawBorder(const MenuRun& run) {
             menu.FrameFg, menu.NormalBg, style);
 }
 
-// A heading too wide for the area is written from the left column; it is cut
-// so that it never runs past column 80 onto the next row.
+// A heading too wide for the area is written from the left column. It is cut
+// at column 80, so that it never runs on to the next row, and in a pop-up
+// window at the window's right edge, so that closing the window restores
+// everything the menu drew.
 void DrawHeading(const MenuRun& run, int row, const ScreenText& heading) {
   if (heading.empty()) return;
   const MenuDefinition& menu = run.Menu;
+  const int last = MenuEngine().PopUp ? run.RightCol : kLastColumn;
   ScreenText text = heading;
-  if (static_cast<int>(text.size()) >= run.RightCol - menu.LeftCol + 1) {
-    text.Truncate(static_cast<std::size_t>(kLastColumn + 1 - menu.LeftCol));
-  }
+  text.Truncate(static_cast<std::size_t>(last + 1 - menu.LeftCol));
   PutCentred(menu.LeftCol, run.RightCol, ScreenRow(row), menu.HighlightFg, menu.NormalBg, text);
 }
 
@@ -83,7 +84,7 @@ ScreenText RepeatChar(std::uint8_t count, std::uint8_t character) {
   return text;
 }
 
-void DrawPick(const MenuRun& run, int n, bool highlighted) {
+PickPlace PlaceOfPick(const MenuRun& run, int n) {
   const MenuDefinition& menu = run.Menu;
   const int columns = menu.PicksPerLine;
   int cell = n % columns;
@@ -92,11 +93,18 @@ void DrawPick(const MenuRun& run, int n, bool highlighted) {
   if (cell == 0) cell = columns;
   const int column = menu.LeftCol + menu.Margin + 1 + (run.PickWidth + 1) * (cell - 1) +
                      (menu.BoxStyle != 0 ? 1 : 0);
+  return {column, ScreenRow(row)};
+}
+
+void DrawPick(const MenuRun& run, int n, bool highlighted) {
+  const MenuDefinition& menu = run.Menu;
+  const PickPlace place = PlaceOfPick(run, n);
   const ScreenText& text = run.Menu.Topics[static_cast<std::size_t>(n - 1)];
   const int background = highlighted ? menu.HighlightBg : menu.NormalBg;
-  PutOnRow(column, row, highlighted ? menu.HighlightFg : menu.NormalFg, background, text);
-  PutOnRow(column - 1, row, highlighted ? menu.FrameFg : menu.NormalFg, background,
-           RepeatChar(1, highlighted ? kHighlightMarker : ' '));
+  PutColoured(place.column, place.row, highlighted ? menu.HighlightFg : menu.NormalFg, background,
+              text);
+  PutColoured(place.column - 1, place.row, highlighted ? menu.FrameFg : menu.NormalFg, background,
+              RepeatChar(1, highlighted ? kHighlightMarker : ' '));
 }
 
 void DrawMenu(MenuRun& run) {

@@ -15,6 +15,14 @@ constexpr std::uint8_t kHighlightMarker = 16;
 // Count copies of the character; a count of 0 gives an empty text.
 ScreenText RepeatChar(std::uint8_t count, std::uint8_t character);
 
+// Where display line n (1..LineCount) stands: the column of its first text
+// character (its marker is one column left) and its screen row.
+struct PickPlace {
+  int column = 0;
+  int row = 0;
+};
+PickPlace PlaceOfPick(const MenuRun& run, int n);
+
 // Draws display line n (1..LineCount) and its marker column: highlighted
 // (the marker in front) or ordinary (a blank in front).
 void DrawPick(const MenuRun& run, int n, bool highlighted);
@@ -22,8 +30,8 @@ void DrawPick(const MenuRun& run, int n, bool highlighted);
 // Draws the whole menu. On entry run.Choice is the topic to highlight first;
 // on return it is the display line that holds it, or 1 when none does.
 // A heading wider than the area starts at the area's left column and is cut
-// at column 80. In pop-up mode the window gets its shadow only when the row
-// below the area is on the 25-row layout.
+// at column 80, or at the area's right column in pop-up mode. In pop-up mode the window gets its
+// shadow only when the row below the area is on the 25-row layout.
 void DrawMenu(MenuRun& run);
 
 }  // namespace taviron

@@ -288,7 +288,8 @@ TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
                              << "style " << style << " margin " << margin << " picks " << picks
                              << " left " << left << " top " << top << " pop-up " << pop_up);
                 MenuDefinition menu = MenuOf(NumberedTopics(22));
-                menu.Heading2 = "";
+                // Only a pop-up menu keeps a heading wider than its area inside it.
+                menu.Heading2 = pop_up ? ScreenText(std::string(80, 'H')) : ScreenText();
                 menu.BoxStyle = static_cast<std::uint8_t>(style);
                 menu.Margin = static_cast<std::uint8_t>(margin);
                 menu.PicksPerLine = static_cast<std::uint8_t>(picks);
