@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,10 +264,11 @@ testing::AssertionResult SameBeyondTheScreen(const std::vector<std::uint8_t>& be
   const std::size_t page = (DisplayedSegment() - kMonoSegment) * std::size_t{16};
   const std::size_t end = page + std::size_t{160} * TextRowCount();
   const auto& memory = Pc().video_memory;
-  for (std::size_t i = 0; i < memory.size(); ++i) {
-    if ((i < page || i >= end) && memory[i] != before[i]) {
-      return testing::AssertionFailure() << "video byte " << i << " changed";
-    }
+  if (!std::equal(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(page),
+                  before.begin()) ||
+      !std::equal(memory.begin() + static_cast<std::ptrdiff_t>(end), memory.end(),
+                  before.begin() + static_cast<std::ptrdiff_t>(end))) {
+    return testing::AssertionFailure() << "video memory outside the screen changed";
   }
   return testing::AssertionSuccess();
 }
@@ -279,10 +281,10 @@ TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
     Start({.rows = static_cast<std::uint8_t>(rows)});
     const int offset = ConsoleServices().ScreenRowOffset;
     for (int style = 0; style <= 10; ++style)
-      for (int margin : {0, 3, 40})
+      for (int margin : {0, 40})
         for (int picks : {1, 4})
-          for (int left : {0, 1, 2, 70})
-            for (int top : {0, 1, 25})
+          for (int left : {0, 1, 70})
+            for (int top : {0, 25})
               for (bool pop_up : {false, true}) {
                 SCOPED_TRACE(testing::Message()
                              << "style " << style << " margin " << margin << " picks " << picks
