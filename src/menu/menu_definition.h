@@ -28,7 +28,7 @@ struct MenuDefinition {
   std::uint8_t NormalBg = 0;      // the whole menu area
   std::uint8_t FrameFg = 0;       // frame, bar, rule and highlight marker
   std::uint8_t Margin = 0;        // blank columns between the area's edge and the picks
-  std::uint8_t AllowEsc = 0;      // 1: Esc, Alt-X and the right button leave the menu
+  std::uint8_t AllowEsc = 0;      // non-zero: Esc, Alt-X and the right button leave the menu
 
   friend bool operator==(const MenuDefinition&, const MenuDefinition&) = default;
 };
