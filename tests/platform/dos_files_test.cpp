@@ -88,6 +88,7 @@ TEST_F(DosFilesTest, OpenFailuresGiveDosCodes) {
   if (!std::ofstream(directory_ / "readonly.sav", std::ios::app)) {
     EXPECT_EQ(code, 5);  // unless this user may write anyway (root)
   }
+  fs::permissions(directory_ / "readonly.sav", fs::perms::owner_all);  // so that it can go
   CloseFile(file);
   char byte;
   EXPECT_EQ(ReadBytes(file, &byte, 1), 0u);
