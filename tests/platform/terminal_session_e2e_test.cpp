@@ -111,9 +111,9 @@ TEST(TerminalSessionEndToEnd, SuspendRestoresTheTerminalAndResumeRedraws) {
     EXPECT_TRUE(terminal.cursor_visible);
     kill(program, SIGCONT);
     ASSERT_TRUE(PumpUntil(terminal, [&] {
-      return terminal.alternate_screen && RowText(terminal, 0).find(FirstGlyphRow()) == 0;
+      return terminal.alternate_screen && terminal.mouse_mode == VTERM_PROP_MOUSE_MOVE &&
+             RowText(terminal, 0).find(FirstGlyphRow()) == 0;
     })) << ScreenText(terminal);
-    EXPECT_EQ(terminal.mouse_mode, VTERM_PROP_MOUSE_MOVE);
     Type(terminal, "Q");
     EXPECT_EQ(WaitForExit(terminal), 42);
   }
