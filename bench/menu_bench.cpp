@@ -5,18 +5,13 @@
 
 #include <string>
 
-#include "console/console_state.h"
-#include "console/display.h"
-#include "input/input.h"
+#include "driver/program.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/machine.h"
 #include "platform/memory_host.h"
-#include "platform/startup.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 namespace taviron {
 namespace {
@@ -24,13 +19,7 @@ namespace {
 constexpr int kMoves = 1000;
 
 void StartMenuMachine(MemoryHost& host, Adapter adapter) {
-  StartPlatform(host, {.adapter = adapter});
-  StartMenuEngine();
-  ResetConsoleServices();
-  InputStartup();
-  VideoStartup();
-  WindowsStartup();
-  ConsoleStartup();
+  StartSubsystems(host, {.adapter = adapter});
 }
 
 // The program's own kind of menu: a heading and 18 entries.

@@ -14,17 +14,21 @@
 
 namespace taviron {
 
+void StartSubsystems(Host& host, const MachineConfig& config) {
+  StartPlatform(host, config);
+  StartDriver();
+  StartMenuEngine();
+  ResetConsoleServices();
+  InputStartup();
+  VideoStartup();
+  WindowsStartup();
+  ConsoleStartup();
+}
+
 int RunProgram(Host& host, const MachineConfig& config) {
   int code = 0;
   try {
-    StartPlatform(host, config);
-    StartDriver();
-    StartMenuEngine();
-    ResetConsoleServices();
-    InputStartup();
-    VideoStartup();
-    WindowsStartup();
-    ConsoleStartup();
+    StartSubsystems(host, config);
     RunDriver();
   } catch (const ProgramExit& exit) {
     code = exit.code;

@@ -9,6 +9,11 @@
 
 namespace taviron {
 
+// Starts a run: the platform, then every subsystem in the fixed start-up
+// order, each from a clean state. RunProgram begins with it; tests, benchmarks
+// and fuzz targets that drive a subsystem directly start with it too.
+void StartSubsystems(Host& host, const MachineConfig& config);
+
 // Runs the program on a machine set up as config says, shown and fed by host;
 // returns the exit code (0 to 255) after the host's Finish.
 int RunProgram(Host& host, const MachineConfig& config);

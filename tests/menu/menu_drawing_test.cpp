@@ -9,6 +9,7 @@
 #include "menu_test_support.h"
 #include "platform/machine.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace taviron {
 namespace {

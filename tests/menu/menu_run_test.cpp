@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "input/input.h"
 #include "menu/menu_drawing.h"
 #include "menu_test_support.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
 #include "platform/text_console.h"
 #include "screen/boxes.h"
+#include "screen/video.h"
+#include "screen/windows.h"
 
 namespace taviron {
 namespace {

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
 #include "console/display.h"
-#include "input/input.h"
+#include "driver/program.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
 #include "platform/memory_host.h"
-#include "platform/startup.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 namespace taviron {
 
@@ -24,15 +20,7 @@ class MenuTest : public ::testing::Test {
   void SetUp() override { Start(); }
 
   // Starts the machine and the subsystems in the program's start-up order.
-  void Start(MachineConfig config = {}) {
-    StartPlatform(host_, config);
-    ResetConsoleServices();
-    InputStartup();
-    VideoStartup();
-    WindowsStartup();
-    ConsoleStartup();
-    StartMenuEngine();
-  }
+  void Start(MachineConfig config = {}) { StartSubsystems(host_, config); }
 
   // A record with the engine's defaults and the given topics (topic 1 first).
   static MenuDefinition MenuOf(const std::vector<std::string>& topics) {
