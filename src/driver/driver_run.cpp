@@ -13,6 +13,7 @@
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -73,6 +74,7 @@ void RunDriver() {
 }
 
 void FatalError(const ScreenText& title, const ScreenText& detail) {
+  Pc().host->ReportFatalError(title.View(), detail.View());
   ErrorScreen(title, detail);
   CleanUp();
   ExitProgram(255);

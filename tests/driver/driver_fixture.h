@@ -31,7 +31,12 @@ class RecordingHost : public MemoryHost {
     MemoryHost::Wait(machine, deadline);
   }
 
+  void ReportFatalError(std::string_view title, std::string_view detail) override {
+    fatal_reports.push_back(std::string(title) + " | " + std::string(detail));
+  }
+
   std::vector<std::string> screens;
+  std::vector<std::string> fatal_reports;
   std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
 };
 

@@ -89,6 +89,17 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
   }
 }
 
+// The host hears of every fatal error once, with the title and detail shown.
+TEST_F(ProgramTest, FatalErrorsAreReportedToTheHost) {
+  EXPECT_EQ(RunToError({"nope.mnu"}), 255);
+  EXPECT_EQ(CurrentHost().fatal_reports,
+            std::vector<std::string>{"Can not open NOPE.MNU | File not found"});
+  WriteFile("MENU.MNU", MenuWithEntries(3));
+  NewHost().Press(kEscKey);
+  EXPECT_EQ(Run({"MENU.MNU"}), 200);
+  EXPECT_TRUE(CurrentHost().fatal_reports.empty());
+}
+
 TEST_F(ProgramTest, SetNullDirLeavesTheProgramDirectoryOut) {
   WriteFile("bin/THERE.MNU", MenuWithEntries(4));
   config_.environment = {"nulldir=1"};
