@@ -8,12 +8,14 @@ namespace {
 
 constexpr int kFileNotFound = 2;
 
-// Creates the file and writes an empty record into it; true when both worked.
+// Creates the file with an empty record, all at once, so that a run killed
+// meanwhile leaves no short file; reads the record back, as another run may
+// have created the file first. True when the file can be used.
 bool CreateSaveFile(DriverState& d) {
-  CreateRecords(d.SaveFile, SaveFileName());
-  if (FileStatus() != 0) return false;
   d.SaveRecord.fill(0);
-  WriteRecord(d.SaveFile, d.SaveRecord);
+  CreateFilledRecords(d.SaveFile, SaveFileName(), d.SaveRecord);
+  if (FileStatus() != 0) return false;
+  ReadRecord(d.SaveFile, d.SaveRecord);
   return FileStatus() == 0;
 }
 

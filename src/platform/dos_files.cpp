@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <system_error>
 
 #include "platform/host_paths.h"
@@ -95,6 +97,19 @@ std::FILE* TextStream(DosFile& file) {
   return open->stream;
 }
 
+// Gives a finished temporary file the name, unless a file of that name
+// exists; true when the name then holds a whole file.
+bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+  std::error_code error;
+  // A link never replaces a file; where links are not supported, a rename
+  // still puts the whole file in place at once.
+  std::filesystem::create_hard_link(temporary, path, error);
+  if (error && error != std::errc::file_exists) std::filesystem::rename(temporary, path, error);
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  return !error || error == std::errc::file_exists;
+}
+
 }  // namespace
 
 void OpenTextRead(DosFile& file, std::string_view name) { Open(file, name, "rb", FileKind::kText); }
@@ -110,6 +125,25 @@ void OpenRecords(DosFile& file, std::string_view name) {
 
 void CreateRecords(DosFile& file, std::string_view name) {
   Open(file, name, "w+b", FileKind::kRecords);
+}
+
+void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record) {
+  CloseFile(file);
+  const std::filesystem::path path = HostPath(name);
+  std::filesystem::path temporary = path;
+  temporary += ".new-" + std::to_string(std::random_device{}());
+  errno = 0;
+  std::FILE* stream = OpenHostFile(temporary, "wb");
+  if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
+  const bool written = std::fwrite(record.data(), 1, record.size(), stream) == record.size() &&
+                       std::fflush(stream) == 0;
+  std::fclose(stream);
+  if (!written || !PutInPlace(temporary, path)) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return Fail(101);
+  }
+  OpenRecords(file, name);
 }
 
 void ReadRecord(DosFile& file, Record& record) {

@@ -34,6 +34,12 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count);
 void OpenRecords(DosFile& file, std::string_view name);
 // A file created or emptied, open for reading and writing.
 void CreateRecords(DosFile& file, std::string_view name);
+// A new file holding the record, open for reading and writing at record 0.
+// The file appears whole or not at all: the record is written under a
+// temporary name that is then linked to the name, so a program killed
+// meanwhile never leaves a short file. A file that another program created
+// under the name meanwhile is kept and opened as it is.
+void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record);
 void ReadRecord(DosFile& file, Record& record);
 void WriteRecord(DosFile& file, const Record& record);
 // Writes one byte at a position of the file and leaves every other byte as it

@@ -126,6 +126,34 @@ TEST_F(DosFilesTest, RecordsReadAndWriteWholeAndReportShortTransfers) {
   EXPECT_EQ(FileBytes("long.sav"), expected);
 }
 
+TEST_F(DosFilesTest, FilledRecordsAppearWholeAndKeepAFileThatExists) {
+  DosFile file;
+  Record record{};
+  record[3] = 9;
+  CreateFilledRecords(file, "fresh.sav", record);
+  EXPECT_EQ(FileStatus(), 0);
+  Record read{};
+  ReadRecord(file, read);  // open at record 0
+  EXPECT_EQ(FileStatus(), 0);
+  EXPECT_EQ(read, record);
+  CloseFile(file);
+
+  // Another program created the file first: its bytes stay and it is opened.
+  WriteFile("taken.sav", std::string(256, '\4'));
+  CreateFilledRecords(file, "taken.sav", record);
+  EXPECT_EQ(FileStatus(), 0);
+  ReadRecord(file, read);
+  EXPECT_EQ(read[3], 4);
+  CloseFile(file);
+  EXPECT_EQ(FileBytes("taken.sav"), std::string(256, '\4'));
+
+  CreateFilledRecords(file, "missing/dir.sav", record);
+  EXPECT_EQ(FileStatus(), 3);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory_)) ++entries;
+  EXPECT_EQ(entries, 2) << "no temporary file is left behind";
+}
+
 TEST_F(DosFilesTest, TooManyOpenFiles) {
   WriteFile("a.txt", "x");
   std::vector<DosFile> files(16);
