@@ -6,6 +6,8 @@
 // found it, and a run ends with a topic number.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "console/console_state.h"
@@ -27,6 +29,17 @@ namespace {
 
 constexpr std::uint8_t kRows[] = {25, 43, 50, 25};
 
+// The in-memory host on which the user goes on acting while the program
+// waits with a deadline too (after a mouse button), as on a real terminal: a
+// button held down is let go in the end, however the program polls it.
+class FuzzHost : public MemoryHost {
+ public:
+  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+    if (deadline && !script_done()) deadline.reset();
+    MemoryHost::Wait(machine, deadline);
+  }
+};
+
 MachineConfig ConfigFrom(std::uint8_t bits) {
   MachineConfig config;
   config.rows = kRows[bits & 3];
@@ -41,7 +54,7 @@ MachineConfig ConfigFrom(std::uint8_t bits) {
   return config;
 }
 
-void StartSubsystems(MemoryHost& host, const MachineConfig& config) {
+void StartSubsystems(FuzzHost& host, const MachineConfig& config) {
   StartPlatform(host, config);
   StartMenuEngine();
   ResetConsoleServices();
@@ -67,9 +80,9 @@ MenuDefinition DefinitionFrom(FuzzInput& input) {
 
 // One byte, one input: a character key, an extended key, a mouse movement, a
 // button change or a pause.
-void ScriptInput(MemoryHost& host, std::uint8_t b) {
-  static constexpr int kMoves[8][2] = {{1, 0},  {-1, 0},  {0, 1},   {0, -1},
-                                       {5, 3},  {-5, -3}, {40, 12}, {-40, -12}};
+void ScriptInput(FuzzHost& host, std::uint8_t b) {
+  static constexpr int kMoves[8][2] = {{1, 0}, {-1, 0},  {0, 1},   {0, -1},
+                                       {5, 3}, {-5, -3}, {40, 12}, {-40, -12}};
   if (b >= 1 && b < 0x80) host.Press(CharacterKey(b));
   if (b >= 0x80 && b < 0xF0) host.Press(ExtendedKey(static_cast<std::uint8_t>(b - 0x70)));
   if (b >= 0xF0 && b < 0xF8) host.MoveMouseCells(kMoves[b - 0xF0][0], kMoves[b - 0xF0][1]);
@@ -111,6 +124,14 @@ bool SameOutsideScreen(const std::vector<std::uint8_t>& before) {
   return true;
 }
 
+// Each byte of video memory that differs, for the report of a broken property.
+void ReportChangedBytes(const std::vector<std::uint8_t>& before,
+                        const std::vector<std::uint8_t>& after) {
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i]) std::fprintf(stderr, "%zx: %02x -> %02x\n", i, before[i], after[i]);
+  }
+}
+
 }  // namespace
 }  // namespace taviron
 
@@ -119,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzInput input = MakeFuzzInput(data, size);
   const std::uint8_t bits = TakeByte(input);
   const MachineConfig config = ConfigFrom(bits);
-  MemoryHost host;
+  FuzzHost host;
   StartSubsystems(host, config);
   MenuEngine().PopUp = (bits & 32) != 0;
   MenuEngine().SpacerBlanks = (bits & 64) == 0;
@@ -127,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t choice = static_cast<std::int16_t>(TakeByte(input) | TakeByte(input) << 8);
   const MenuDefinition menu = DefinitionFrom(input);
   for (const char b : TakeRest(input)) ScriptInput(host, static_cast<std::uint8_t>(b));
-  host.Press(kEnterKey).Press(kEnterKey);
+  host.Buttons(0).Press(kEnterKey).Press(kEnterKey);
 
   const std::vector<std::uint8_t> before = VideoMemory();
   bool ended_normally = false;
@@ -142,6 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ended_normally) return 0;
   FuzzCheck(choice >= 1 && choice <= kMaxTopics, "the run ends with a topic number");
   FuzzCheck(MenuEngine().AutoSelectLimit == -1, "the short-cut holds for one run only");
-  if (MenuEngine().PopUp) FuzzCheck(VideoMemory() == before, "a pop-up menu restores the screen");
+  if (MenuEngine().PopUp) {
+    const std::vector<std::uint8_t> after = VideoMemory();
+    ReportChangedBytes(before, after);
+    FuzzCheck(after == before, "a pop-up menu restores the screen");
+  }
   return 0;
 }

@@ -50,9 +50,11 @@ std::string HexText(std::uint32_t value, bool upper) {
 
 void CheckRoundTrip(std::int32_t value, std::uint8_t style) {
   const std::string blanks(style % 4, ' ');
-  const std::string decimal = blanks + (style & 4 && value >= 0 ? "+" : "") + IntegerText(value).Str();
+  const std::string decimal =
+      blanks + (style & 4 && value >= 0 ? "+" : "") + IntegerText(value).Str();
   FuzzCheck(WholeNumber(decimal) == value, "decimal text reads back as its value");
-  const std::string hexadecimal = blanks + HexText(static_cast<std::uint32_t>(value), (style & 8) != 0);
+  const std::string hexadecimal =
+      blanks + HexText(static_cast<std::uint32_t>(value), (style & 8) != 0);
   FuzzCheck(WholeNumber(hexadecimal) == value, "hexadecimal text reads back as its value");
 }
 
