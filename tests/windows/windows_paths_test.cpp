@@ -1,0 +1,77 @@
+// File names as the Windows program passes them: code page 437 text with "\",
+// drive letters and any case, reaching the file system as Unicode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/memory_host.h"
+#include "platform/startup.h"
+
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowsPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("taviron-paths-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(directory_);
+  }
+  void TearDown() override {
+    CloseAllFiles();
+    fs::remove_all(directory_);
+  }
+  void Start(std::string current_directory) {
+    StartPlatform(host_, {.current_directory = std::move(current_directory)});
+  }
+  // The first line of the file the program opens under a name, or the
+  // status of the failed open.
+  std::string FirstLine(const std::string& name) {
+    DosFile file;
+    OpenTextRead(file, name);
+    if (const int status = FileStatus(); status != 0) return "status " + std::to_string(status);
+    char bytes[64];
+    const std::string text(bytes, ReadBytes(file, bytes, sizeof bytes));
+    CloseFile(file);
+    return text.substr(0, text.find('\r'));
+  }
+  fs::path directory_;
+  MemoryHost host_;
+};
+
+TEST_F(WindowsPathsTest, NamesBeyondAsciiAreCodePage437) {
+  std::ofstream(directory_ / u"MEN\u00DC \u00E9t\u00E9.MNU") << "accented\r\n";
+  Start(directory_.string());
+  EXPECT_EQ(FirstLine("MEN\x9A \x82t\x82.MNU"), "accented");
+  EXPECT_EQ(FirstLine("men\x9A \x82t\x82.mnu"), "accented");
+
+  DosFile file;
+  CreateRecords(file, "SAVE\x94.SAV");
+  EXPECT_EQ(FileStatus(), 0);
+  CloseFile(file);
+  EXPECT_TRUE(fs::exists(directory_ / u"SAVE\u00F6.SAV"));
+}
+
+TEST_F(WindowsPathsTest, DriveLettersBackslashesAndAnyCase) {
+  fs::create_directories(directory_ / "Menus");
+  std::ofstream(directory_ / "Menus" / "Main.mnu") << "main\r\n";
+  Start("");
+  std::string absolute = (directory_ / "MENUS" / "MAIN.MNU").string();
+  EXPECT_EQ(absolute[1], ':');  // a drive letter
+  EXPECT_EQ(FirstLine(absolute), "main");
+
+  Start(directory_.string());
+  EXPECT_EQ(FirstLine("menus\\main.mnu"), "main");
+  EXPECT_EQ(FirstLine("MENUS/MAIN.MNU"), "main");
+  EXPECT_EQ(FirstLine("MENUS\\NONE.MNU"), "status 2");
+  EXPECT_EQ(FirstLine("NODIR\\MAIN.MNU"), "status 3");
+}
+
+}  // namespace
+}  // namespace taviron
