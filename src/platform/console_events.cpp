@@ -46,16 +46,14 @@ constexpr std::array<ExtendedKeyCodes, 22> kExtendedKeys = {{
 
 // Keys the console reports by virtual key alone (some consoles send Esc with
 // no character, and Enter with Ctrl as a line feed).
-constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 3> kControlCharacterKeys = {{
-    {kVkEscape, 27}, {kVkReturn, 13}, {kVkBack, 8}}};
+constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 3> kControlCharacterKeys = {
+    {{kVkEscape, 27}, {kVkReturn, 13}, {kVkBack, 8}}};
 
 bool Held(const ConsoleKeyRecord& record, std::uint32_t flags) {
   return (record.control_keys & flags) != 0;
 }
 
-bool AltHeld(const ConsoleKeyRecord& record) {
-  return Held(record, kLeftAltFlag | kRightAltFlag);
-}
+bool AltHeld(const ConsoleKeyRecord& record) { return Held(record, kLeftAltFlag | kRightAltFlag); }
 
 bool CtrlHeld(const ConsoleKeyRecord& record) {
   return Held(record, kLeftCtrlFlag | kRightCtrlFlag);
@@ -79,7 +77,9 @@ std::optional<KeyStroke> AltKey(const ConsoleKeyRecord& record) {
   if (vk >= 'A' && vk <= 'Z') return AltLetterKey(static_cast<char>(vk));
   if (vk >= '1' && vk <= '9') return ExtendedKey(static_cast<std::uint8_t>(0x78 + vk - '1'));
   if (vk == '0') return ExtendedKey(0x81);
-  if (vk >= kVkF1 && vk < kVkF1 + 10) return ExtendedKey(static_cast<std::uint8_t>(0x68 + vk - kVkF1));
+  if (vk >= kVkF1 && vk < kVkF1 + 10) {
+    return ExtendedKey(static_cast<std::uint8_t>(0x68 + vk - kVkF1));
+  }
   if (vk == kVkF1 + 10 || vk == kVkF1 + 11) {
     return ExtendedKey(static_cast<std::uint8_t>(0x8B + vk - kVkF1 - 10));
   }

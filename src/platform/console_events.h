@@ -25,7 +25,7 @@ struct ConsoleMouseRecord {
   int column = 0;  // cell of the console buffer
   int row = 0;
   std::uint32_t buttons = 0;  // bit 0 left, bit 1 right; high word: wheel delta
-  std::uint32_t flags = 0;  // moved, double click, wheeled
+  std::uint32_t flags = 0;    // moved, double click, wheeled
 };
 
 // Control-key flags of the console records.

@@ -120,9 +120,9 @@ void PaintCells(WindowsConsoleHost::Console& console, std::vector<CHAR_INFO> cel
   int last = -1;
   for (int row = 0; row < rows; ++row) {
     const auto begin = cells.begin() + row * columns;
-    const bool same = console.shown.size() == cells.size() &&
-                      std::equal(begin, begin + columns, console.shown.begin() + row * columns,
-                                 SameCell);
+    const bool same =
+        console.shown.size() == cells.size() &&
+        std::equal(begin, begin + columns, console.shown.begin() + row * columns, SameCell);
     if (same) continue;
     first = std::min(first, row);
     last = row;
@@ -154,9 +154,9 @@ void PlaceCursor(WindowsConsoleHost::Console& console, const Machine& machine, i
   CONSOLE_CURSOR_INFO shape = CursorShape(machine);
   if (machine.cursor_column >= columns || machine.cursor_row >= rows) shape.bVisible = FALSE;
   if (shape.bVisible) {
-    SetConsoleCursorPosition(
-        console.output, {static_cast<SHORT>(console.origin.X + machine.cursor_column),
-                         static_cast<SHORT>(console.origin.Y + machine.cursor_row)});
+    SetConsoleCursorPosition(console.output,
+                             {static_cast<SHORT>(console.origin.X + machine.cursor_column),
+                              static_cast<SHORT>(console.origin.Y + machine.cursor_row)});
   }
   if (shape.dwSize != console.shown_cursor.dwSize ||
       shape.bVisible != console.shown_cursor.bVisible) {
@@ -175,10 +175,9 @@ void Paint(WindowsConsoleHost::Console& console, const Machine& machine) {
 }
 
 bool DeliverKey(const KEY_EVENT_RECORD& event) {
-  const PcKeyInput input = TranslateKeyRecord({event.bKeyDown != FALSE, event.wRepeatCount,
-                                               event.wVirtualKeyCode, event.wVirtualScanCode,
-                                               static_cast<char16_t>(event.uChar.UnicodeChar),
-                                               event.dwControlKeyState});
+  const PcKeyInput input = TranslateKeyRecord(
+      {event.bKeyDown != FALSE, event.wRepeatCount, event.wVirtualKeyCode, event.wVirtualScanCode,
+       static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
   if (input.kind == PcKeyInput::Kind::kBreak) SignalBreak();
   for (int i = 0; i < input.count; ++i) PushKey(input.key);
   return input.kind != PcKeyInput::Kind::kNone;
@@ -187,8 +186,8 @@ bool DeliverKey(const KEY_EVENT_RECORD& event) {
 bool DeliverMouse(WindowsConsoleHost::Console& console, const Machine& machine,
                   const MOUSE_EVENT_RECORD& event) {
   const PcMouseInput input = TrackMouseRecord(
-      console.mouse_tracker, {event.dwMousePosition.X, event.dwMousePosition.Y,
-                              event.dwButtonState, event.dwEventFlags});
+      console.mouse_tracker,
+      {event.dwMousePosition.X, event.dwMousePosition.Y, event.dwButtonState, event.dwEventFlags});
   bool acted = false;
   if (input.wheel_key) {
     PushKey(*input.wheel_key);

@@ -103,12 +103,12 @@ TEST(ConsoleKeyTest, RecordsThatAreNoKey) {
   const ConsoleKeyRecord records[] = {
       released,
       Down(0x10, 0, kShiftFlag),  // Shift alone
-      Down(0x11, 0, kCtrl),  // Ctrl alone
-      Down(0x12, 0, kAlt),  // Alt alone
-      Down(0x14, 0),  // Caps Lock
-      Down(0, 0),  // a key the console could not name
-      Down(0, u'\u20AC'),  // a character code page 437 lacks
-      Down(0x2F, 0, kAlt),  // Alt with a key that has no Alt code and no character
+      Down(0x11, 0, kCtrl),       // Ctrl alone
+      Down(0x12, 0, kAlt),        // Alt alone
+      Down(0x14, 0),              // Caps Lock
+      Down(0, 0),                 // a key the console could not name
+      Down(0, u'\u20AC'),         // a character code page 437 lacks
+      Down(0x2F, 0, kAlt),        // Alt with a key that has no Alt code and no character
   };
   for (const ConsoleKeyRecord& record : records) {
     EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kNone) << record.virtual_key;
@@ -139,8 +139,8 @@ TEST(ConsoleMouseTest, MovementIsCountedFromTheLastReportedCell) {
     int column, row;
     std::int32_t dx, dy;
   };
-  const Step steps[] = {{40, 12, 0, 0}, {40, 11, 0, -8}, {43, 14, 24, 24}, {43, 14, 0, 0},
-                        {0, 0, -344, -112}};
+  const Step steps[] = {
+      {40, 12, 0, 0}, {40, 11, 0, -8}, {43, 14, 24, 24}, {43, 14, 0, 0}, {0, 0, -344, -112}};
   for (const Step& step : steps) {
     const PcMouseInput input = TrackMouseRecord(tracker, {step.column, step.row, 0, 1});
     EXPECT_EQ(input.dx_pixels, step.dx) << step.column << "," << step.row;
@@ -165,8 +165,7 @@ TEST(ConsoleMouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
   ASSERT_TRUE(away.wheel_key.has_value());
   EXPECT_EQ(away.wheel_key->scan, kScanUp);
   EXPECT_EQ(away.dx_pixels, 0);
-  const PcMouseInput toward =
-      TrackMouseRecord(tracker, {30, 20, 0xFF88u << 16, kMouseWheeledFlag});
+  const PcMouseInput toward = TrackMouseRecord(tracker, {30, 20, 0xFF88u << 16, kMouseWheeledFlag});
   ASSERT_TRUE(toward.wheel_key.has_value());
   EXPECT_EQ(toward.wheel_key->scan, kScanDown);
   // The wheel did not move the reference cell: the next move counts from (10, 10).

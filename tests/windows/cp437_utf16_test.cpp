@@ -14,7 +14,7 @@ TEST(Cp437Utf16Test, WindowsTextBecomesCodePage437) {
       {u"TAVIRON.MNU", "TAVIRON.MNU"},
       {u"C:\\Users\\Jos\u00E9\\MEN\u00DC.MNU", "C:\\Users\\Jos\x82\\MEN\x9A.MNU"},
       {u"\u2554\u2550\u2557\u2591", "\xC9\xCD\xBB\xB0"},
-      {u"a\u20ACb", "a?b"},  // no euro sign in code page 437
+      {u"a\u20ACb", "a?b"},      // no euro sign in code page 437
       {u"x\U0001F600y", "x?y"},  // a surrogate pair is one character
       {u"tab\there", "tab\there"},
       {u"", ""},
