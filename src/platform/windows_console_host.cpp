@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/console_events.h"
@@ -26,7 +27,8 @@ struct WindowsConsoleHost::Console {
   bool mouse = true;
   bool restored = false;
   bool window_cleared = false;
-  std::vector<CHAR_INFO> shown;  // cells as last painted, for painting changes only
+  std::vector<CHAR_INFO> shown;            // cells as last painted, for painting changes only
+  std::vector<std::string> fatal_reports;  // UTF-8 lines for standard error
   CONSOLE_CURSOR_INFO shown_cursor{};
   MouseTracker mouse_tracker;
 };
@@ -258,6 +260,29 @@ std::vector<std::string> EnvironmentEntries() {
   return entries;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A UTF-8 line on standard error: as characters on a console, as bytes into a
+// file or pipe.
+void WriteStandardError(const std::string& line) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  DWORD written = 0;
+  if (error == INVALID_HANDLE_VALUE || error == nullptr) return;
+  if (!GetConsoleMode(error, &mode)) {
+    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    return;
+  }
+  const int size = static_cast<int>(line.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), size, wide.data(), size);
+  WriteConsoleW(error, wide.data(), static_cast<DWORD>(std::max(units, 0)), &written, nullptr);
+}
+
 void Restore(WindowsConsoleHost::Console& console) {
   if (console.restored) return;
   console.restored = true;
@@ -356,6 +381,14 @@ void WindowsConsoleHost::Finish(const Machine& machine, int) {
   SetConsoleCursorPosition(console.output, {static_cast<SHORT>(console.origin.X + column),
                                             static_cast<SHORT>(console.origin.Y + row)});
   Restore(console);
+  for (const std::string& line : console.fatal_reports) WriteStandardError(line);
+  console.fatal_reports.clear();
+}
+
+void WindowsConsoleHost::ReportFatalError(std::string_view title, std::string_view detail) {
+  std::string line = "TAVIRON: " + VisibleText(TrimBlanks(title));
+  if (!TrimBlanks(detail).empty()) line += ": " + VisibleText(TrimBlanks(detail));
+  console_->fatal_reports.push_back(line + "\r\n");
 }
 
 }  // namespace taviron

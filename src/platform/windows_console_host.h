@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -33,6 +34,8 @@ class WindowsConsoleHost : public Host {
   void Present(const Machine& machine) override;
   void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
   void Finish(const Machine& machine, int exit_code) override;
+  // Written to standard error as one line once the console is restored.
+  void ReportFatalError(std::string_view title, std::string_view detail) override;
 
   struct Console;
 
