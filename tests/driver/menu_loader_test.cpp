@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
 
 // A device that never ends is read only so far, never to the end of memory.
 TEST_F(MenuLoaderTest, EndlessFileIsReadOnlyToItsFirstMebibyte) {
+  if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
   NewHost().Press(kSpaceKey);
   EXPECT_EQ(Run({"/dev/zero"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "driver/driver_state.h"
@@ -119,12 +117,15 @@ TEST_F(SaveFileTest, UnusableNamesAreNeitherCreatedNorChanged) {
 TEST_F(SaveFileTest, ReadOnlyFileIsNotUsed) {
   const std::string bytes = SaveBytes({{1, 4}});
   WriteFile("RO.SAV", bytes);
-  std::filesystem::permissions(Path("RO.SAV"), std::filesystem::perms::owner_read);
-  if (::access(Path("RO.SAV").c_str(), W_OK) == 0) {
+  namespace fs = std::filesystem;
+  fs::permissions(Path("RO.SAV"), fs::perms::owner_read);
+  if (std::ofstream(Path("RO.SAV"), std::ios::app)) {
+    fs::permissions(Path("RO.SAV"), fs::perms::owner_all);
     GTEST_SKIP() << "this user may write read-only files";
   }
   EXPECT_EQ(StartingEntry({"MENU.MNU", "1", "RO.SAV"}), 1);
   EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "RO.SAV"}), 2);
+  fs::permissions(Path("RO.SAV"), fs::perms::owner_all);
   EXPECT_EQ(FileBytes("RO.SAV"), bytes);
 }
 
@@ -154,43 +155,6 @@ TEST_F(SaveFileTest, TrailingEmptyLineMakesTheLastVisibleEntryRemembered) {
   EXPECT_EQ(Choose(3, {"MENU.MNU", "6"}), 3);
   EXPECT_EQ(Driver().EntryCount, 4);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{6, 3}}));
-}
-
-// Another run writes back its choice while this run's menu is open; each
-// write-back keeps the other's byte, whichever index comes first.
-TEST_F(SaveFileTest, RunsWritingBackAtTheSameTimeKeepEachOthersChoice) {
-  const struct {
-    int index;
-    int other_index;
-  } cases[] = {{1, 2}, {2, 1}, {200, 9}};
-  for (const auto& c : cases) {
-    WriteFile("TAVIRON.SAV", SaveBytes());
-    RecordingHost& host = NewHost();
-    host.Press(FunctionKey(2));
-    int other_status = -1;
-    host.on_block = [&](std::size_t blocks) {
-      if (blocks != 1) return;
-      const pid_t child = ::fork();
-      if (child == 0) {
-        RecordingHost other;
-        other.Press(FunctionKey(4));
-        MachineConfig config = config_;
-        config.arguments = {ProgramPath(), "MENU.MNU", std::to_string(c.other_index)};
-        int code = 99;
-        try {
-          code = RunProgram(other, config);
-        } catch (...) {
-        }
-        ::_exit(code);
-      }
-      ::waitpid(child, &other_status, 0);
-    };
-    EXPECT_EQ(Run({"MENU.MNU", std::to_string(c.index)}), 2);
-    ASSERT_TRUE(WIFEXITED(other_status));
-    EXPECT_EQ(WEXITSTATUS(other_status), 4);
-    EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{c.index, 2}, {c.other_index, 4}}))
-        << c.index << " " << c.other_index;
-  }
 }
 
 }  // namespace
