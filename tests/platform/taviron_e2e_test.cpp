@@ -321,13 +321,15 @@ TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
     std::string keys;
     int signal_number;
     int exit_code;
+    std::string left_below;  // what the run leaves under the prompt line
   } kCases[] = {
-      {"Enter", "demo.mnu", "Demo menu", "\r", 0, 1},
-      {"Esc", "demo.mnu", "Demo menu", "\x1b", 0, 200},
-      {"Ctrl-C", "demo.mnu", "Demo menu", "\x03", 0, 255},
-      {"SIGTERM", "demo.mnu", "Demo menu", "", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP", "demo.mnu", "Demo menu", "", SIGHUP, 128 + SIGHUP},
-      {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255},
+      {"Enter", "demo.mnu", "Demo menu", "\r", 0, 1, ""},
+      {"Esc", "demo.mnu", "Demo menu", "\x1b", 0, 200, ""},
+      {"Ctrl-C", "demo.mnu", "Demo menu", "\x03", 0, 255, ""},
+      {"SIGTERM", "demo.mnu", "Demo menu", "", SIGTERM, 128 + SIGTERM, ""},
+      {"SIGHUP", "demo.mnu", "Demo menu", "", SIGHUP, 128 + SIGHUP, ""},
+      {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255,
+       "taviron: Can not open MISSING.MNU: File not found"},  // standard error
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
@@ -342,7 +344,9 @@ TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
     EXPECT_TRUE(terminal.cursor_visible);
     EXPECT_EQ(terminal.mouse_mode, 0);
     EXPECT_EQ(RowText(terminal, 0).substr(0, 16), "$ before the run");
-    EXPECT_EQ(RowText(terminal, 1).find_first_not_of(' '), std::string::npos) << "a leftover";
+    const std::string below = RowText(terminal, 1);
+    EXPECT_EQ(below.substr(0, below.find_last_not_of(' ') + 1), c.left_below) << "a leftover";
+    EXPECT_EQ(RowText(terminal, 2).find_first_not_of(' '), std::string::npos) << "a leftover";
   }
 }
 
