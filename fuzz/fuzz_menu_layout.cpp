@@ -10,19 +10,15 @@
 #include <optional>
 #include <vector>
 
-#include "console/console_state.h"
-#include "console/display.h"
+#include "driver/program.h"
 #include "fuzz_input.h"
-#include "input/input.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
 #include "platform/memory_host.h"
 #include "platform/pc_keys.h"
-#include "platform/startup.h"
 #include "screen/video.h"
-#include "screen/windows.h"
 
 namespace taviron {
 namespace {
@@ -52,16 +48,6 @@ MachineConfig ConfigFrom(std::uint8_t bits) {
   config.mouse_driver_answers = (bits & 8) != 0;
   config.heap_budget = bits & 16 ? 64 * 1024 : 2 * 1024;  // a small heap fails big pop-ups
   return config;
-}
-
-void StartSubsystems(FuzzHost& host, const MachineConfig& config) {
-  StartPlatform(host, config);
-  StartMenuEngine();
-  ResetConsoleServices();
-  InputStartup();
-  VideoStartup();
-  WindowsStartup();
-  ConsoleStartup();
 }
 
 MenuDefinition DefinitionFrom(FuzzInput& input) {
