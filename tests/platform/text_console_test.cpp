@@ -97,7 +97,7 @@ TEST_F(TextConsoleTest, KeyWaitingDoesNotConsumeAndBlocksOnlyWhenSpinning) {
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_EQ(ConsoleGetChar(), 'q');
-  EXPECT_FALSE(ConsoleKeyWaiting());  // first empty poll returns at once
+  EXPECT_FALSE(ConsoleKeyWaiting());                   // first empty poll returns at once
   EXPECT_THROW(ConsoleKeyWaiting(), ScriptExhausted);  // second one waits in the host
 }
 
