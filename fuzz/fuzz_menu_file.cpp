@@ -1,15 +1,18 @@
 // Whole runs of the program with any bytes as the menu file, on the in-memory
 // host: the menu file reader and loader, the save file and the menu on screens
 // of 25, 43 and 50 rows. Each run ends with one of the program's exit codes,
-// and the save file keeps its size and every byte but the run's own.
+// and the save file, new or old, holds 256 bytes, every one but the run's own
+// as before.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "driver/program.h"
 #include "fuzz_input.h"
@@ -21,14 +24,25 @@ namespace {
 
 constexpr std::size_t kSaveIndex = 7;
 
+void RemoveRunDirectory();
+
+// A folder of this process's own, removed when the process ends. Kept for the
+// whole run (never destroyed), so that the removal at exit can still use it.
 const std::filesystem::path& RunDirectory() {
-  static const std::filesystem::path directory = [] {
-    auto path = std::filesystem::temp_directory_path() /
-                ("taviron-fuzz-menu-file-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
+  static const auto* directory = [] {
+    auto* path =
+        new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                  ("taviron-fuzz-menu-file-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*path);
+    std::atexit(RemoveRunDirectory);
     return path;
   }();
-  return directory;
+  return *directory;
+}
+
+void RemoveRunDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(RunDirectory(), ignored);
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -58,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace taviron;
   const std::filesystem::path& directory = RunDirectory();
   WriteBytes(directory / "MENU.MNU", std::string(reinterpret_cast<const char*>(data), size));
-  const std::string save_before = SaveFileBefore(size);
-  WriteBytes(directory / "MENU.SAV", save_before);
+  // Every seventh size starts without a save file, which the run creates.
+  const bool fresh = size % 7 == 0;
+  const std::string save_before = fresh ? std::string(256, '\0') : SaveFileBefore(size);
+  std::filesystem::remove(directory / "MENU.SAV");
+  if (!fresh) WriteBytes(directory / "MENU.SAV", save_before);
 
   MachineConfig config;
   constexpr std::uint8_t kRows[] = {25, 43, 50};
@@ -67,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.adapter = size % 5 == 0 ? Adapter::kMda : Adapter::kVga;
   config.video_mode = config.adapter == Adapter::kMda ? 7 : 3;
   if (config.adapter == Adapter::kMda) config.rows = 25;
-  config.arguments = {(directory / "TAVIRON").string(), "menu.mnu", "7", "menu.sav"};
+  config.arguments = {(directory / "TAVIRON").string(), "menu.mnu", "7", "MENU.SAV"};
   config.current_directory = directory.string();
 
   MemoryHost host;
@@ -75,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = RunProgram(host, config);
   FuzzCheck(IsExitCode(code), "the run ends with one of the program's exit codes");
 
+  if (!std::filesystem::exists(directory / "MENU.SAV")) {
+    FuzzCheck(fresh && code == 255, "only a run that failed before its save file leaves none");
+    return 0;
+  }
   const std::string save_after = ReadBytes(directory / "MENU.SAV");
   FuzzCheck(save_after.size() == save_before.size(), "the save file keeps its size");
   for (std::size_t i = 0; i < save_after.size(); ++i) {
