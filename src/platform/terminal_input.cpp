@@ -1,6 +1,5 @@
 #include "platform/terminal_input.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -181,11 +180,7 @@ Item MouseItem(int code, int column, int row, bool release, std::size_t length) 
     if (release || (code & 3) > 1) return Swallow(length);
     return KeyItem((code & 3) == 0 ? kUpKey : kDownKey, length);
   }
-  // A report left of or above the first cell (garbage, or X10 bytes below 33)
-  // counts as the first cell, as the pointer cannot be there.
-  TerminalMouse mouse{.button = static_cast<std::uint8_t>(code & 3),
-                      .column = std::max(column, 1),
-                      .row = std::max(row, 1)};
+  TerminalMouse mouse{.button = static_cast<std::uint8_t>(code & 3), .column = column, .row = row};
   if (code & 32) {
     mouse.action = TerminalMouse::Action::kMove;
   } else {
