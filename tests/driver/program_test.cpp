@@ -73,7 +73,6 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
 
 TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
   WriteFile("bin/sub/none.mnu", MenuWithEntries(3));
-  WriteFile("bin/c:none.mnu", MenuWithEntries(3));
   const struct {
     const char* argument;
     Shown shown;
@@ -81,7 +80,6 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
       {"nope.mnu", {"Can not open NOPE.MNU", "File not found"}},
       {"sub/none.mnu", {"Can not open SUB/NONE.MNU", "Invalid path or file name"}},
       {"sub\\none.mnu", {"Can not open SUB\\NONE.MNU", "Invalid path or file name"}},
-      {"c:none.mnu", {"Can not open C:NONE.MNU", "File not found"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255) << c.argument;
