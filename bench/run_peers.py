@@ -50,14 +50,14 @@ def peers(heading, entries, tools):
     }
 
 
-def run_pty(tools, scenario, cmd, expect, work, spec=None):
-    spec = spec or {}
-    args = [tools["pty_bench"], "--scenario", scenario, "--leave", spec.get("leave", "esc")]
+def run_pty(tools, scenario, cmd, expect, work, profile=None):
+    profile = profile or {}
+    args = [tools["pty_bench"], "--scenario", scenario, "--leave", profile.get("leave", "esc")]
     for text in expect:
         args += ["--expect", text]
-    if spec.get("result") == "stdout":
+    if profile.get("result") == "stdout":
         args += ["--stdin", work["entries"], "--stdout", work["out"]]
-    if spec.get("result") == "fd3":
+    if profile.get("result") == "fd3":
         args += ["--fd3", work["out"]]
     if os.path.exists(work["out"]):
         os.remove(work["out"])
@@ -67,33 +67,33 @@ def run_pty(tools, scenario, cmd, expect, work, spec=None):
     return figures if figures.get("ok") else None
 
 
-def chosen_entry(spec, figures, work, entries):
+def chosen_entry(profile, figures, work, entries):
     """The 1-based entry the program reported, or None."""
-    if spec["result"] == "exit":
+    if profile["result"] == "exit":
         return figures["exit_code"]
     if not os.path.exists(work["out"]):
         return None
     with open(work["out"], encoding="utf-8", errors="replace") as out:
         text = out.read().strip()
-    if spec["result"] == "fd3":
+    if profile["result"] == "fd3":
         return int(text) if text.isdigit() else None
     return entries.index(text) + 1 if text in entries else None
 
 
-def measure(spec, entries, tools, work):
+def measure(profile, entries, tools, work):
     """One round of one program: the session, Enter and type-ahead runs."""
     row = {}
-    session = run_pty(tools, "session", spec["cmd"], entries, work, spec)
+    session = run_pty(tools, "session", profile["cmd"], entries, work, profile)
     if session:
         row.update({k: session[k] for k in ("frame_ms", "frame_bytes", "move_bytes",
                                              "cpu_wait_ms", "rss_kb")})
         row["leave_ms"] = session["exit_ms"]
-    enter = run_pty(tools, "enter", spec["cmd"], entries, work, spec)
+    enter = run_pty(tools, "enter", profile["cmd"], entries, work, profile)
     if enter:
         row["enter_ms"] = enter["exit_ms"]
-    ahead = run_pty(tools, "typeahead", spec["cmd"], entries, work, spec)
-    expected = TYPE_AHEAD_KEYS % len(entries) + 1 if spec.get("wraps") else len(entries)
-    row["typeahead_ok"] = bool(ahead) and chosen_entry(spec, ahead, work, entries) == expected
+    ahead = run_pty(tools, "typeahead", profile["cmd"], entries, work, profile)
+    expected = TYPE_AHEAD_KEYS % len(entries) + 1 if profile.get("wraps") else len(entries)
+    row["typeahead_ok"] = bool(ahead) and chosen_entry(profile, ahead, work, entries) == expected
     if ahead:
         row["typeahead_ms"] = ahead["exit_ms"]
     return row
@@ -225,8 +225,8 @@ def main():
                                          work) or {},
                 "true": lambda: run_pty(tools, "exit", ["/bin/true"], [], work) or {},
             }
-            for name, spec in programs.items():
-                runs[name] = lambda spec=spec: measure(spec, entries, tools, work)
+            for name, profile in programs.items():
+                runs[name] = lambda profile=profile: measure(profile, entries, tools, work)
             sequence = ["floor", "taviron", "true"] + [n for n in programs if n != "taviron"]
             rounds = []
             for number in range(options.rounds):
