@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/cp437.h"
@@ -128,9 +128,14 @@ int ColourIndex(const VTermColor& colour, bool default_colour) {
   return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
 }
 
+// The fields after the process name, or nothing once the process is gone (a
+// read of a vanished process fails, which a C stream reports as no bytes).
 std::string StatFields(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text(1024, '\0');
+  std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (file == nullptr) return {};
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
   const std::size_t end_of_name = text.rfind(')');
   return end_of_name == std::string::npos ? std::string() : text.substr(end_of_name + 2);
 }
