@@ -11,7 +11,7 @@
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/machine.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 namespace {

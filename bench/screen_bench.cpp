@@ -4,7 +4,7 @@
 
 #include "common/colours.h"
 #include "platform/machine.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 #include "screen/boxes.h"
 #include "screen/video.h"

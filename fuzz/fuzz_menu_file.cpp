@@ -16,7 +16,7 @@
 
 #include "driver/program.h"
 #include "fuzz_input.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 
 namespace taviron {

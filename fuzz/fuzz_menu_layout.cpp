@@ -16,7 +16,7 @@
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 #include "screen/video.h"
 

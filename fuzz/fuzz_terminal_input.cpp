@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "platform/terminal_input.h"
+#include "hosts/terminal/terminal_input.h"
 
 namespace taviron {
 namespace {

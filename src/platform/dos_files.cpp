@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/host_paths.h"
+#include "platform/native_paths.h"
 
 namespace taviron {
 namespace {

@@ -7,7 +7,7 @@
 #include "console/console_state.h"
 #include "console/display.h"
 #include "input/input.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 #include "screen/video.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "driver/program.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"

@@ -11,7 +11,7 @@
 #include "driver/program.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 

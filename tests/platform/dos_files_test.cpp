@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 
 namespace taviron {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 
 namespace taviron {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 
 namespace taviron {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 #include "platform/startup.h"
 

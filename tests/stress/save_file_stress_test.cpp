@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "driver/program.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 
 namespace taviron {

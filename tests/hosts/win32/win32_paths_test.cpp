@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/dos_files.h"
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 #include "platform/startup.h"
 
 namespace taviron {

@@ -16,8 +16,8 @@
 
 #include "driver/program.h"
 #include "platform/cp437.h"
-#include "platform/memory_host.h"
-#include "platform/terminal_host.h"
+#include "hosts/memory/memory_host.h"
+#include "hosts/terminal/terminal_host.h"
 #include "pty_terminal.h"
 
 namespace taviron {

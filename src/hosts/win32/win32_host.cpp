@@ -1,4 +1,4 @@
-#include "platform/windows_console_host.h"
+#include "hosts/win32/win32_host.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_events.h"
+#include "hosts/win32/win32_events.h"
 #include "platform/cp437.h"
 #include "platform/cp437_utf16.h"
 

@@ -1,5 +1,5 @@
 #define _XOPEN_SOURCE_EXTENDED 1
-#include "platform/terminal_display.h"
+#include "hosts/terminal/terminal_display.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -20,8 +20,8 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/terminal_signals.h"
-#include "platform/terminal_view.h"
+#include "hosts/terminal/terminal_signals.h"
+#include "hosts/terminal/terminal_view.h"
 
 namespace taviron {
 namespace {

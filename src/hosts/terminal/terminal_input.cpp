@@ -1,4 +1,4 @@
-#include "platform/terminal_input.h"
+#include "hosts/terminal/terminal_input.h"
 
 #include <array>
 #include <optional>

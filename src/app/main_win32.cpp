@@ -5,7 +5,7 @@
 #include <string>
 
 #include "driver/program.h"
-#include "platform/windows_console_host.h"
+#include "hosts/win32/win32_host.h"
 
 int main() {
   constexpr int kFatalExitCode = 255;

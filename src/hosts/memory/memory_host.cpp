@@ -1,4 +1,4 @@
-#include "platform/memory_host.h"
+#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/cp437_utf16.h"
-#include "platform/host_paths.h"
+#include "platform/native_paths.h"
 #include "platform/machine.h"
 
 // Windows names need no matching: "\", drive letters and names in any case are

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "platform/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 namespace taviron {
 

@@ -1,4 +1,4 @@
-#include "platform/host_paths.h"
+#include "platform/native_paths.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/console_events.h"
+#include "hosts/win32/win32_events.h"
 
 #include <gtest/gtest.h>
 

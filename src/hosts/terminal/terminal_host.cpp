@@ -1,4 +1,4 @@
-#include "platform/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "platform/terminal_display.h"
-#include "platform/terminal_signals.h"
+#include "hosts/terminal/terminal_display.h"
+#include "hosts/terminal/terminal_signals.h"
 
 namespace taviron {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal_signals.h"
+#include "hosts/terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -12,7 +12,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/startup.h"
-#include "platform/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 #include "platform/text_console.h"
 
 namespace taviron {

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
-#include "platform/terminal_view.h"
+#include "hosts/terminal/terminal_view.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
 

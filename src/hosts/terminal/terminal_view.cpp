@@ -1,4 +1,4 @@
-#include "platform/terminal_view.h"
+#include "hosts/terminal/terminal_view.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "driver/program.h"
-#include "platform/terminal_host.h"
+#include "hosts/terminal/terminal_host.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
-#include "platform/terminal_input.h"
-#include "platform/terminal_view.h"
+#include "hosts/terminal/terminal_input.h"
+#include "hosts/terminal/terminal_view.h"
 
 namespace taviron {
 
