@@ -6,20 +6,21 @@
 #include <string>
 
 #include "driver/program.h"
+#include "driver/program_run.h"
+#include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/machine.h"
-#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 namespace {
 
 constexpr int kMoves = 1000;
 
-void StartMenuMachine(MemoryHost& host, Adapter adapter) {
-  StartSubsystems(host, {.adapter = adapter});
+std::unique_ptr<ProgramRun> StartMenuMachine(MemoryHost& host, Adapter adapter) {
+  return StartSubsystems(host, {.adapter = adapter});
 }
 
 // The program's own kind of menu: a heading and 18 entries.
@@ -47,7 +48,7 @@ MenuRun DrawnMenu(const MenuDefinition& menu) {
 
 void LayoutAndDraw(benchmark::State& state, Adapter adapter) {
   MemoryHost host;
-  StartMenuMachine(host, adapter);
+  const auto program_run = StartMenuMachine(host, adapter);
   const MenuDefinition menu = EighteenLineMenu();
   for (auto _ : state) {
     benchmark::DoNotOptimize(DrawnMenu(menu).Choice);
@@ -57,7 +58,7 @@ void LayoutAndDraw(benchmark::State& state, Adapter adapter) {
 
 void HighlightMoves(benchmark::State& state, Adapter adapter) {
   MemoryHost host;
-  StartMenuMachine(host, adapter);
+  const auto program_run = StartMenuMachine(host, adapter);
   MenuRun run = DrawnMenu(EighteenLineMenu());
   for (auto _ : state) {
     for (int i = 0; i < kMoves; ++i) MoveHighlight(run, 1);

@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "common/colours.h"
-#include "platform/machine.h"
 #include "hosts/memory/memory_host.h"
+#include "platform/machine.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
@@ -13,15 +14,24 @@
 namespace taviron {
 namespace {
 
-void StartScreen(MemoryHost& host, Adapter adapter) {
+// The platform and the screen toolkit's state, nothing above them.
+struct ScreenRun {
+  PlatformRun platform;
+  RunPart<VideoState> video;
+  RunPart<WindowStack> windows;
+};
+
+std::unique_ptr<ScreenRun> StartScreen(MemoryHost& host, Adapter adapter) {
+  auto run = std::make_unique<ScreenRun>();
   StartPlatform(host, {.adapter = adapter});
   VideoStartup();
   WindowsStartup();
+  return run;
 }
 
 void FullScreenFillRect(benchmark::State& state, Adapter adapter) {
   MemoryHost host;
-  StartScreen(host, adapter);
+  const auto run = StartScreen(host, adapter);
   for (auto _ : state) {
     FillRect(1, 1, 80, 25, kLightGrey, kBlue, 176);
     benchmark::ClobberMemory();
@@ -31,7 +41,7 @@ void FullScreenFillRect(benchmark::State& state, Adapter adapter) {
 
 void FullScreenWindow(benchmark::State& state, Adapter adapter) {
   MemoryHost host;
-  StartScreen(host, adapter);
+  const auto run = StartScreen(host, adapter);
   for (auto _ : state) {
     OpenWindow(1, 1, 80, 25, kWhite, kBlue, 2);
     CloseWindow();

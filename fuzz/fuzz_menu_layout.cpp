@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "driver/program.h"
+#include "driver/program_run.h"
 #include "fuzz_input.h"
+#include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
-#include "hosts/memory/memory_host.h"
 #include "platform/pc_keys.h"
 #include "screen/video.h"
 
@@ -95,7 +96,7 @@ void CheckLayout(const MenuDefinition& menu) {
   }
 }
 
-std::vector<std::uint8_t> VideoMemory() {
+std::vector<std::uint8_t> VideoSnapshot() {
   return {Pc().video_memory.begin(), Pc().video_memory.end()};
 }
 
@@ -103,7 +104,7 @@ std::vector<std::uint8_t> VideoMemory() {
 bool SameOutsideScreen(const std::vector<std::uint8_t>& before) {
   const std::size_t start = (DisplayedSegment() - kMonoSegment) * std::size_t{16};
   const std::size_t end = start + std::size_t{160} * TextRowCount();
-  const std::vector<std::uint8_t> after = VideoMemory();
+  const std::vector<std::uint8_t> after = VideoSnapshot();
   for (std::size_t i = 0; i < after.size(); ++i) {
     if ((i < start || i >= end) && after[i] != before[i]) return false;
   }
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t bits = TakeByte(input);
   const MachineConfig config = ConfigFrom(bits);
   FuzzHost host;
-  StartSubsystems(host, config);
+  const auto run = StartSubsystems(host, config);
   MenuEngine().PopUp = (bits & 32) != 0;
   MenuEngine().SpacerBlanks = (bits & 64) == 0;
   MenuEngine().AutoSelectLimit = static_cast<std::int8_t>(TakeByte(input) % 4 == 0 ? 1 : -1);
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char b : TakeRest(input)) ScriptInput(host, static_cast<std::uint8_t>(b));
   host.Buttons(0).Press(kEnterKey).Press(kEnterKey);
 
-  const std::vector<std::uint8_t> before = VideoMemory();
+  const std::vector<std::uint8_t> before = VideoSnapshot();
   bool ended_normally = false;
   try {
     CheckLayout(menu);
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzCheck(choice >= 1 && choice <= kMaxTopics, "the run ends with a topic number");
   FuzzCheck(MenuEngine().AutoSelectLimit == -1, "the short-cut holds for one run only");
   if (MenuEngine().PopUp) {
-    const std::vector<std::uint8_t> after = VideoMemory();
+    const std::vector<std::uint8_t> after = VideoSnapshot();
     ReportChangedBytes(before, after);
     FuzzCheck(after == before, "a pop-up menu restores the screen");
   }

@@ -1,14 +1,9 @@
 #include "console/console_state.h"
 
+#include "common/run_part.h"
+
 namespace taviron {
-namespace {
 
-ConsoleServicesState g_console_services;
-
-}  // namespace
-
-ConsoleServicesState& ConsoleServices() { return g_console_services; }
-
-void ResetConsoleServices() { g_console_services = ConsoleServicesState{}; }
+ConsoleServicesState& ConsoleServices() { return RunPart<ConsoleServicesState>::Current(); }
 
 }  // namespace taviron

@@ -41,8 +41,4 @@ struct ConsoleServicesState {
 
 ConsoleServicesState& ConsoleServices();
 
-// Puts every console service value back to its start-up value, so that a new
-// run of the program starts clean; ConsoleStartup then runs once in that run.
-void ResetConsoleServices();
-
 }  // namespace taviron

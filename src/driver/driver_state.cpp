@@ -1,17 +1,11 @@
 #include "driver/driver_state.h"
 
+#include "common/run_part.h"
 #include "platform/dos.h"
 
 namespace taviron {
-namespace {
 
-DriverState g_driver;
-
-}  // namespace
-
-DriverState& Driver() { return g_driver; }
-
-void StartDriver() { g_driver = DriverState{}; }
+DriverState& Driver() { return RunPart<DriverState>::Current(); }
 
 std::string MenuFileArgument() { return ArgumentCount() == 0 ? DefaultMenuFile : Argument(1); }
 

@@ -36,9 +36,6 @@ struct DriverState {
 
 DriverState& Driver();
 
-// Puts the driver state back to its start-up values for a new run.
-void StartDriver();
-
 // The names files are opened by: as typed and never cut (argument 1 or 3),
 // else the default name.
 std::string MenuFileArgument();

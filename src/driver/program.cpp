@@ -1,34 +1,37 @@
 #include "driver/program.h"
 
-#include "console/console_state.h"
 #include "console/display.h"
 #include "driver/driver_run.h"
-#include "driver/driver_state.h"
-#include "input/input.h"
-#include "menu/menu_definition.h"
+#include "driver/program_run.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "platform/startup.h"
-#include "screen/video.h"
-#include "screen/windows.h"
 
 namespace taviron {
+namespace {
 
-void StartSubsystems(Host& host, const MachineConfig& config) {
+// The fixed start-up order; nothing may be drawn before VideoStartup.
+void StartInOrder(Host& host, const MachineConfig& config) {
   StartPlatform(host, config);
-  StartDriver();
-  StartMenuEngine();
-  ResetConsoleServices();
   InputStartup();
   VideoStartup();
   WindowsStartup();
   ConsoleStartup();
 }
 
+}  // namespace
+
+std::unique_ptr<ProgramRun> StartSubsystems(Host& host, const MachineConfig& config) {
+  auto run = std::make_unique<ProgramRun>();
+  StartInOrder(host, config);
+  return run;
+}
+
 int RunProgram(Host& host, const MachineConfig& config) {
+  const auto run = std::make_unique<ProgramRun>();
   int code = 0;
   try {
-    StartSubsystems(host, config);
+    StartInOrder(host, config);
     RunDriver();
   } catch (const ProgramExit& exit) {
     code = exit.code;

@@ -1,12 +1,12 @@
 #include "input/input.h"
 
+#include "common/run_part.h"
 #include "platform/machine.h"
 #include "platform/text_console.h"
 
 namespace taviron {
-namespace {
 
-InputState g_input;
+namespace {
 
 constexpr std::uint16_t kMouseReset = 0x0000;
 constexpr std::uint16_t kMouseRead = 0x0003;
@@ -23,8 +23,8 @@ std::int16_t Difference(std::int16_t a, std::int16_t b) { return static_cast<std
 std::uint8_t MouseCode(const MouseReading& mouse) {
   if (Difference(mouse.row, kRestRow) > 1) return KeyMouseDown;
   if (Difference(kRestRow, mouse.row) > 1) return KeyMouseUp;
-  if (Difference(mouse.column, kRestColumn) > g_input.MouseSlack) return KeyMouseRight;
-  if (Difference(kRestColumn, mouse.column) > g_input.MouseSlack) return KeyMouseLeft;
+  if (Difference(mouse.column, kRestColumn) > Input().MouseSlack) return KeyMouseRight;
+  if (Difference(kRestColumn, mouse.column) > Input().MouseSlack) return KeyMouseLeft;
   if (mouse.buttons == 1) return KeyLeftButton;
   if (mouse.buttons == 2) return KeyRightButton;
   return 0;
@@ -34,7 +34,7 @@ std::uint8_t MouseCode(const MouseReading& mouse) {
 // mouse code, or 0 when a key is waiting instead.
 std::uint8_t AwaitInput() {
   for (;;) {
-    const std::uint8_t code = g_input.MouseFound ? MouseCode(PollMouse()) : 0;
+    const std::uint8_t code = Input().MouseFound ? MouseCode(PollMouse()) : 0;
     if (code != 0) return code;
     if (ConsoleKeyWaiting()) return 0;
   }
@@ -54,12 +54,11 @@ std::uint8_t ReadKeyCode() {
 
 }  // namespace
 
-InputState& Input() { return g_input; }
+InputState& Input() { return RunPart<InputState>::Current(); }
 
 void InputStartup() {
-  g_input = InputState{};
-  g_input.MouseFound = ProbeMouse();
-  if (g_input.MouseFound) g_input.MouseSlack = 1;
+  Input().MouseFound = ProbeMouse();
+  if (Input().MouseFound) Input().MouseSlack = 1;
 }
 
 bool ProbeMouse() {
@@ -87,7 +86,7 @@ void CentreMouse(std::int16_t column, std::int16_t row) {
 }
 
 std::uint8_t NextKey() {
-  if (g_input.MouseFound) CentreMouse(kRestColumn, kRestRow);
+  if (Input().MouseFound) CentreMouse(kRestColumn, kRestRow);
   const std::uint8_t mouse_code = AwaitInput();
   if (mouse_code == 0) return ReadKeyCode();
   if (mouse_code == KeyLeftButton || mouse_code == KeyRightButton) ConsoleWait(kButtonPause);

@@ -40,7 +40,7 @@ struct InputState {
 
 InputState& Input();
 
-// Resets the input state for a new run, then looks for a mouse driver.
+// Looks for a mouse driver.
 void InputStartup();
 
 // True when the interrupt 33h vector is set and the driver's reset answers.

@@ -1,22 +1,16 @@
 #include "menu/menu_definition.h"
 
+#include "common/run_part.h"
 #include "console/display.h"
 
 namespace taviron {
-namespace {
 
-MenuEngineState engine;
-
-}  // namespace
-
-MenuEngineState& MenuEngine() { return engine; }
-
-void StartMenuEngine() { engine = MenuEngineState{}; }
+MenuEngineState& MenuEngine() { return RunPart<MenuEngineState>::Current(); }
 
 void InitMenu(MenuDefinition& menu, bool pop_up) {
   SwitchCursor(false);
-  engine.PopUp = pop_up;
-  const MenuDefaultSettings& defaults = engine.MenuDefaults;
+  MenuEngine().PopUp = pop_up;
+  const MenuDefaultSettings& defaults = MenuEngine().MenuDefaults;
   menu.PrefixMode = defaults.PrefixMode;
   menu.AllowEsc = defaults.AllowEsc;
   menu.BoxStyle = defaults.BoxStyle;

@@ -57,7 +57,7 @@ struct MenuDefaultSettings {
   MenuColourSet MonoSet{15, 0, 0, 7, 0};
 };
 
-// The menu engine's state across runs.
+// The menu engine's state across the menu runs of one program run.
 struct MenuEngineState {
   MenuDefaultSettings MenuDefaults;
   bool PopUp = false;        // draw in a window of the window stack instead of over a backdrop
@@ -67,9 +67,6 @@ struct MenuEngineState {
 };
 
 MenuEngineState& MenuEngine();
-
-// Puts the engine state back to its start-up values for a new run of the program.
-void StartMenuEngine();
 
 // Hides the cursor, sets PopUp, copies the defaults into the record (the
 // colour set chosen by the display policy) and empties all 30 topics.

@@ -2,26 +2,22 @@
 
 #include <cstdlib>
 
+#include "common/run_part.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 
 namespace taviron {
-namespace {
 
-// Every allocated block carries a link to the one allocated before it, so
-// that a new run can give back what the last one left, as DOS frees a
-// program's memory when it ends.
-struct BlockHeader {
+struct DosState::BlockHeader {
   BlockHeader* previous;
   BlockHeader* next;
 };
 
-struct DosState {
-  ExitHook exit_hook = nullptr;
-  BlockHeader* newest_block = nullptr;
-};
+namespace {
 
-DosState g_dos;
+using BlockHeader = DosState::BlockHeader;
+
+DosState& Dos() { return RunPart<DosState>::Current(); }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -34,12 +30,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void StartDos() {
-  while (BlockHeader* block = g_dos.newest_block) {
-    g_dos.newest_block = block->previous;
+DosState::~DosState() {
+  while (BlockHeader* block = newest_block) {
+    newest_block = block->previous;
     std::free(block);
   }
-  g_dos = DosState{};
 }
 
 int ArgumentCount() {
@@ -63,12 +58,12 @@ std::string EnvironmentValue(std::string_view name) {
   return {};
 }
 
-ExitHook CurrentExitHook() { return g_dos.exit_hook; }
-void SetExitHook(ExitHook hook) { g_dos.exit_hook = hook; }
+ExitHook CurrentExitHook() { return Dos().exit_hook; }
+void SetExitHook(ExitHook hook) { Dos().exit_hook = hook; }
 
 void ExitProgram(int code) {
-  while (ExitHook hook = g_dos.exit_hook) {
-    g_dos.exit_hook = nullptr;
+  while (ExitHook hook = Dos().exit_hook) {
+    Dos().exit_hook = nullptr;
     hook();
   }
   CloseAllFiles();
@@ -81,9 +76,9 @@ void* Allocate(std::uint32_t size) {
   if (size > LargestFreeBlock()) return nullptr;
   auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
   if (header == nullptr) return nullptr;
-  *header = {g_dos.newest_block, nullptr};
-  if (g_dos.newest_block) g_dos.newest_block->next = header;
-  g_dos.newest_block = header;
+  *header = {Dos().newest_block, nullptr};
+  if (Dos().newest_block) Dos().newest_block->next = header;
+  Dos().newest_block = header;
   Pc().heap_used += size;
   return header + 1;
 }
@@ -93,7 +88,7 @@ void Release(void* block, std::uint32_t size) {
   BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
   if (header->next) header->next->previous = header->previous;
   if (header->previous) header->previous->next = header->next;
-  if (g_dos.newest_block == header) g_dos.newest_block = header->previous;
+  if (Dos().newest_block == header) Dos().newest_block = header->previous;
   Pc().heap_used -= size;
   std::free(header);
 }

@@ -38,8 +38,18 @@ std::uint32_t LargestFreeBlock();
 void* Allocate(std::uint32_t size);
 void Release(void* block, std::uint32_t size);
 
-// Resets the DOS state for a new run of the program and frees the blocks the
-// last run left allocated.
-void StartDos();
+// DOS's state for one run: the exit hook and the heap's blocks. The blocks a
+// run leaves allocated are given back when its state goes, as DOS frees a
+// program's memory when it ends.
+struct DosState {
+  DosState() = default;
+  ~DosState();
+  DosState(const DosState&) = delete;
+  DosState& operator=(const DosState&) = delete;
+
+  struct BlockHeader;  // links every allocated block to the one before it
+  ExitHook exit_hook = nullptr;
+  BlockHeader* newest_block = nullptr;
+};
 
 }  // namespace taviron

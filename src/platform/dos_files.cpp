@@ -7,28 +7,19 @@
 #include <string>
 #include <system_error>
 
+#include "common/run_part.h"
 #include "platform/native_paths.h"
 
 namespace taviron {
 namespace {
 
-constexpr int kHandles = 15;  // FILES=20 less the five standard handles
+constexpr int kHandles = FileTable::kHandles;
+using FileKind = FileTable::Kind;
+using OpenFile = FileTable::OpenFile;
 
-enum class FileKind : std::uint8_t { kText, kRecords };
+FileTable& Files() { return RunPart<FileTable>::Current(); }
 
-struct OpenFile {
-  std::FILE* stream = nullptr;
-  FileKind kind = FileKind::kText;
-};
-
-struct FileTable {
-  OpenFile handles[kHandles];
-  int status = 0;
-};
-
-FileTable g_files;
-
-void Fail(int code) { g_files.status = code; }
+void Fail(int code) { Files().status = code; }
 
 // The DOS error code for the host's reason of a failed open.
 int OpenErrorCode(int error, const std::filesystem::path& path) {
@@ -51,20 +42,20 @@ int OpenErrorCode(int error, const std::filesystem::path& path) {
 
 OpenFile* Lookup(const DosFile& file) {
   if (file.handle < 0 || file.handle >= kHandles) return nullptr;
-  OpenFile& open = g_files.handles[file.handle];
+  OpenFile& open = Files().handles[file.handle];
   return open.stream ? &open : nullptr;
 }
 
 void Open(DosFile& file, std::string_view name, const char* mode, FileKind kind) {
   CloseFile(file);
   int slot = 0;
-  while (slot < kHandles && g_files.handles[slot].stream) ++slot;
+  while (slot < kHandles && Files().handles[slot].stream) ++slot;
   if (slot == kHandles) return Fail(4);
   const std::filesystem::path path = HostPath(name);
   errno = 0;
   std::FILE* stream = OpenHostFile(path, mode);
   if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
-  g_files.handles[slot] = {stream, kind};
+  Files().handles[slot] = {stream, kind};
   file.handle = slot;
 }
 
@@ -178,17 +169,23 @@ void CloseFile(DosFile& file) {
 }
 
 int FileStatus() {
-  const int status = g_files.status;
-  g_files.status = 0;
+  const int status = Files().status;
+  Files().status = 0;
   return status;
 }
 
 void CloseAllFiles() {
-  for (OpenFile& open : g_files.handles) {
+  for (OpenFile& open : Files().handles) {
     if (open.stream) std::fclose(open.stream);
     open = OpenFile{};
   }
-  g_files.status = 0;
+  Files().status = 0;
+}
+
+FileTable::~FileTable() {
+  for (OpenFile& open : handles) {
+    if (open.stream) std::fclose(open.stream);
+  }
 }
 
 PathParts SplitPath(std::string_view path) {

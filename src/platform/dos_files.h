@@ -11,8 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
-
 
 namespace taviron {
 
@@ -52,6 +52,25 @@ int FileStatus();
 
 // Closes every open handle, as DOS does when a program ends.
 void CloseAllFiles();
+
+// The process's handle table for one run; what a run leaves open is closed
+// when its table goes.
+struct FileTable {
+  static constexpr int kHandles = 15;  // FILES=20 less the five standard handles
+  enum class Kind : std::uint8_t { kText, kRecords };
+  struct OpenFile {
+    std::FILE* stream = nullptr;
+    Kind kind = Kind::kText;
+  };
+
+  FileTable() = default;
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  std::array<OpenFile, kHandles> handles{};
+  int status = 0;
+};
 
 // The three parts of a path: the directory through the last "\", "/" or ":",
 // the name up to the next ".", and the rest (the extension with its dot).

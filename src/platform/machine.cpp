@@ -1,12 +1,14 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "common/run_part.h"
 
 namespace taviron {
 namespace {
-
-Machine g_machine;
 
 constexpr std::uint32_t kVideoBase = 0xB0000;
 
@@ -60,47 +62,61 @@ void AlternateSelect(Registers& r, Machine& pc) {
 
 }  // namespace
 
-Machine& Pc() { return g_machine; }
+VideoMemory::VideoMemory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
+  if (!bytes_) throw std::bad_alloc();
+}
+
+VideoMemory::VideoMemory(const VideoMemory& other) : VideoMemory() {
+  std::memcpy(bytes_.get(), other.bytes_.get(), kSize);
+}
+
+VideoMemory& VideoMemory::operator=(const VideoMemory& other) {
+  if (this != &other) std::memcpy(bytes_.get(), other.bytes_.get(), kSize);
+  return *this;
+}
+
+void VideoMemory::Free::operator()(std::uint8_t* bytes) const { std::free(bytes); }
+
+Machine& Pc() { return RunPart<Machine>::Current(); }
 
 void StartMachine(Host& host, const MachineConfig& config) {
-  Machine& pc = g_machine;
-  pc = Machine{};
+  Machine& pc = Pc();
   pc.config = config;
   pc.host = &host;
   SetVideoMode(config.video_mode, pc);
   if (config.rows == 43 || config.rows == 50) LoadSmallFont(pc);
-  FillVideoCells(DisplayedSegment(), 0, static_cast<std::uint16_t>(config.start_attribute << 8 | ' '),
-                 80 * 50);
+  FillVideoCells(DisplayedSegment(), 0,
+                 static_cast<std::uint16_t>(config.start_attribute << 8 | ' '), 80 * 50);
   pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(config.cursor_column, 1, 80) - 1);
   pc.cursor_row = static_cast<std::uint8_t>(
       std::clamp<int>(config.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
   pc.mouse_x = 320;
   pc.mouse_y = 100;
-  pc.video_log = {};
 }
 
 std::uint8_t ReadVideoByte(std::uint16_t segment, std::uint16_t offset) {
   LogBufferAccess();
-  return g_machine.video_memory[VideoIndex(segment, offset)];
+  return Pc().video_memory[VideoIndex(segment, offset)];
 }
 
 void WriteVideoByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   LogBufferAccess();
   NoteOutput();
-  g_machine.video_memory[VideoIndex(segment, offset)] = value;
+  Pc().video_memory[VideoIndex(segment, offset)] = value;
 }
 
 std::uint16_t ReadVideoCell(std::uint16_t segment, std::uint16_t offset) {
   LogBufferAccess();
-  const auto& memory = g_machine.video_memory;
-  return static_cast<std::uint16_t>(memory[VideoIndex(segment, offset)] |
-                                    memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
+  const auto& memory = Pc().video_memory;
+  return static_cast<std::uint16_t>(
+      memory[VideoIndex(segment, offset)] |
+      memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
 }
 
 void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
   LogBufferAccess();
   NoteOutput();
-  auto& memory = g_machine.video_memory;
+  auto& memory = Pc().video_memory;
   memory[VideoIndex(segment, offset)] = static_cast<std::uint8_t>(cell);
   memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] =
       static_cast<std::uint8_t>(cell >> 8);
@@ -109,7 +125,7 @@ void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
                     std::uint32_t count) {
   NoteOutput();
-  auto& memory = g_machine.video_memory;
+  auto& memory = Pc().video_memory;
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(offset + 2 * i);
     memory[VideoIndex(segment, at)] = static_cast<std::uint8_t>(cell);
@@ -121,7 +137,7 @@ void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t* source,
                  std::uint32_t bytes) {
   NoteOutput();
-  auto& memory = g_machine.video_memory;
+  auto& memory = Pc().video_memory;
   const std::uint32_t first = std::min<std::uint32_t>(bytes, 0x10000u - offset);
   std::memcpy(&memory[VideoIndex(segment, offset)], source, first);
   for (std::uint32_t i = first; i < bytes; ++i) {
@@ -131,7 +147,7 @@ void CopyToVideo(std::uint16_t segment, std::uint16_t offset, const std::uint8_t
 
 void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* destination,
                    std::uint32_t bytes) {
-  const auto& memory = g_machine.video_memory;
+  const auto& memory = Pc().video_memory;
   const std::uint32_t first = std::min<std::uint32_t>(bytes, 0x10000u - offset);
   std::memcpy(destination, &memory[VideoIndex(segment, offset)], first);
   for (std::uint32_t i = first; i < bytes; ++i) {
@@ -139,14 +155,21 @@ void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* de
   }
 }
 
-std::uint16_t DisplayedSegment() {
-  return g_machine.video_mode == 7 ? kMonoSegment : kColourSegment;
+std::uint16_t DisplayedSegment() { return Pc().video_mode == 7 ? kMonoSegment : kColourSegment; }
+
+std::uint16_t DisplayedCell(const Machine& machine, int column, int row) {
+  const std::uint16_t segment = machine.video_mode == 7 ? kMonoSegment : kColourSegment;
+  const auto offset = static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
+  const auto& memory = machine.video_memory;
+  return static_cast<std::uint16_t>(
+      memory[VideoIndex(segment, offset)] |
+      memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
 }
 
 // The beam: each scan line takes four reads, the last of them in horizontal
 // retrace; the last 2 of every 32 lines are vertical retrace.
 std::uint8_t ReadStatusPort() {
-  Machine& pc = g_machine;
+  Machine& pc = Pc();
   ++pc.video_log.status_reads;
   if (pc.config.adapter == Adapter::kMda) return 0xFF;
   const std::uint32_t read = pc.status_reads++;
@@ -157,11 +180,11 @@ std::uint8_t ReadStatusPort() {
   return static_cast<std::uint8_t>((pc.in_retrace ? 0x01 : 0) | (vertical ? 0x08 : 0));
 }
 
-void DisableInterrupts() { g_machine.interrupts_enabled = false; }
-void EnableInterrupts() { g_machine.interrupts_enabled = true; }
+void DisableInterrupts() { Pc().interrupts_enabled = false; }
+void EnableInterrupts() { Pc().interrupts_enabled = true; }
 
 void VideoBios(Registers& r) {
-  Machine& pc = g_machine;
+  Machine& pc = Pc();
   switch (r.ah()) {
     case 0x00:
       SetVideoMode(static_cast<std::uint8_t>(r.al() & 0x7F), pc);
@@ -197,25 +220,25 @@ void VideoBios(Registers& r) {
 }
 
 std::uint8_t BiosDataByte(std::uint16_t offset) {
-  if (offset == 0x84) return g_machine.bios_rows_minus_one;
-  if (offset == 0x49) return g_machine.video_mode;
+  if (offset == 0x84) return Pc().bios_rows_minus_one;
+  if (offset == 0x49) return Pc().video_mode;
   return 0;
 }
 
 void PushKey(KeyStroke key) {
-  g_machine.keyboard.push_back(key);
-  g_machine.idle_polls = 0;
+  Pc().keyboard.push_back(key);
+  Pc().idle_polls = 0;
 }
 
 void SignalBreak() {
-  g_machine.break_pending = true;
-  g_machine.idle_polls = 0;
+  Pc().break_pending = true;
+  Pc().idle_polls = 0;
 }
 
-std::uint16_t MouseVectorWord() { return g_machine.config.mouse_vector_set ? 0x1234 : 0; }
+std::uint16_t MouseVectorWord() { return Pc().config.mouse_vector_set ? 0x1234 : 0; }
 
 void MouseDriver(Registers& r) {
-  Machine& pc = g_machine;
+  Machine& pc = Pc();
   switch (r.ax) {
     case 0x0000:
       r.ax = pc.config.mouse_driver_answers ? 0xFFFF : 0;
@@ -239,7 +262,7 @@ void MouseDriver(Registers& r) {
 }
 
 void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels) {
-  Machine& pc = g_machine;
+  Machine& pc = Pc();
   const std::int32_t height = (pc.bios_rows_minus_one + 1) * 8;
   pc.mouse_x = std::clamp(pc.mouse_x + dx_pixels, 0, 639);
   pc.mouse_y = std::clamp(pc.mouse_y + dy_pixels, 0, height - 1);
@@ -247,10 +270,10 @@ void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels) {
 }
 
 void SetMouseButtons(std::uint8_t buttons) {
-  g_machine.mouse_buttons = buttons & 3;
-  g_machine.idle_polls = 0;
+  Pc().mouse_buttons = buttons & 3;
+  Pc().idle_polls = 0;
 }
 
-std::uint64_t MachineNow() { return g_machine.host->Now(); }
+std::uint64_t MachineNow() { return Pc().host->Now(); }
 
 }  // namespace taviron

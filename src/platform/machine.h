@@ -5,9 +5,10 @@
 // heap budget. Everything above the platform reaches the hardware only here.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,12 @@ struct MachineConfig {
   std::uint8_t start_attribute = 0x07;
   std::uint8_t cursor_column = 1;  // 1-based, where the prompt left the cursor
   std::uint8_t cursor_row = 1;
-  bool mouse_vector_set = false;  // interrupt 33h vector word non-zero
+  bool mouse_vector_set = false;      // interrupt 33h vector word non-zero
   bool mouse_driver_answers = false;  // reset function answers "present"
   std::uint32_t heap_budget = 64 * 1024;
-  std::vector<std::string> arguments;  // argument 0 is the program's path
+  std::vector<std::string> arguments;    // argument 0 is the program's path
   std::vector<std::string> environment;  // "NAME=value" entries
-  std::string current_directory;  // relative file names resolve here; empty: the process's
+  std::string current_directory;         // relative file names resolve here; empty: the process's
 };
 
 // Register image for software interrupts.
@@ -57,23 +58,49 @@ constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr int kScreenColumns = 80;
 
+// Video memory from B000:0000 to B800:FFFF, so that every 16-bit offset of
+// either segment lands inside it. Zero from the start: it comes from calloc,
+// whose fresh pages are zero without being written, so the part the program
+// never draws on costs neither time nor memory.
+class VideoMemory {
+ public:
+  static constexpr std::size_t kSize = 0x18000;
+
+  VideoMemory();
+  VideoMemory(const VideoMemory& other);
+  VideoMemory& operator=(const VideoMemory& other);
+  VideoMemory(VideoMemory&&) noexcept = default;
+  VideoMemory& operator=(VideoMemory&&) noexcept = default;
+  ~VideoMemory() = default;
+  std::uint8_t& operator[](std::size_t index) { return bytes_.get()[index]; }
+  const std::uint8_t& operator[](std::size_t index) const { return bytes_.get()[index]; }
+  std::uint8_t* begin() { return bytes_.get(); }
+  std::uint8_t* end() { return bytes_.get() + kSize; }
+  const std::uint8_t* begin() const { return bytes_.get(); }
+  const std::uint8_t* end() const { return bytes_.get() + kSize; }
+
+ private:
+  struct Free {
+    void operator()(std::uint8_t* bytes) const;
+  };
+  std::unique_ptr<std::uint8_t, Free> bytes_;
+};
+
 struct Machine {
   MachineConfig config;
   Host* host = nullptr;
 
-  // Video memory from B000:0000 to B800:FFFF, so that every 16-bit offset of
-  // either segment lands inside it.
-  std::array<std::uint8_t, 0x18000> video_memory{};
+  VideoMemory video_memory;
   std::uint8_t video_mode = 3;
   std::uint8_t bios_rows_minus_one = 24;  // BIOS data byte 0040:0084
-  std::uint8_t cursor_column = 0;  // 0-based, as the BIOS keeps them
+  std::uint8_t cursor_column = 0;         // 0-based, as the BIOS keeps them
   std::uint8_t cursor_row = 0;
   std::uint8_t cursor_top = 6;  // scan lines as last set (bit 5 of top hides)
   std::uint8_t cursor_bottom = 7;
 
   bool interrupts_enabled = true;
   std::uint32_t status_reads = 0;  // drives the emulated retrace timing
-  bool in_retrace = false;  // as the last status read reported
+  bool in_retrace = false;         // as the last status read reported
   VideoAccessLog video_log;
 
   std::deque<KeyStroke> keyboard;
@@ -88,7 +115,8 @@ struct Machine {
   std::uint32_t bells = 0;  // bells the console sounded
 };
 
-// The one machine the program runs on. StartMachine resets it from a config.
+// The machine of the run in progress. StartMachine sets the run's new machine
+// up from a config, as the BIOS leaves a PC when DOS starts a program.
 Machine& Pc();
 void StartMachine(Host& host, const MachineConfig& config);
 
@@ -109,6 +137,9 @@ void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* de
                    std::uint32_t bytes);
 // The segment the adapter displays in the current mode.
 std::uint16_t DisplayedSegment();
+// The cell (attribute << 8 | character) of the machine's displayed screen at
+// a 1-based column and row, read without counting as a program's access.
+std::uint16_t DisplayedCell(const Machine& machine, int column, int row);
 
 // CGA status port 3DAh: bit 0 display disabled (any retrace), bit 3 vertical
 // retrace. The beam advances with every read. Reads on an EGA/VGA answer the

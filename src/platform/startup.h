@@ -7,8 +7,8 @@
 
 namespace taviron {
 
-// Resets the machine from the config, the DOS state (no exit hooks, no open
-// files) and the text console.
+// Sets up the run's new machine from the config and starts its text console.
+// A run must be in progress (PlatformRun or the whole program's run).
 void StartPlatform(Host& host, const MachineConfig& config);
 
 }  // namespace taviron

@@ -1,12 +1,11 @@
 #include "platform/text_console.h"
 
+#include "common/run_part.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 
 namespace taviron {
 namespace {
-
-TextConsoleState g_console;
 
 int ScreenRows() {
   const int rows = Pc().bios_rows_minus_one + 1;
@@ -17,7 +16,7 @@ std::uint16_t CellOffsetOf(int column, int row) {
   return static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);
 }
 
-std::uint16_t BlankCell() { return static_cast<std::uint16_t>(g_console.attribute << 8 | ' '); }
+std::uint16_t BlankCell() { return static_cast<std::uint16_t>(TextConsole().attribute << 8 | ' '); }
 
 void ScrollUp() {
   const std::uint16_t segment = DisplayedSegment();
@@ -41,7 +40,7 @@ void LineFeed() {
 
 void PutGlyph(std::uint8_t character) {
   Machine& pc = Pc();
-  const auto cell = static_cast<std::uint16_t>(g_console.attribute << 8 | character);
+  const auto cell = static_cast<std::uint16_t>(TextConsole().attribute << 8 | character);
   FillVideoCells(DisplayedSegment(), CellOffsetOf(pc.cursor_column, pc.cursor_row), cell, 1);
   if (++pc.cursor_column >= kScreenColumns) {
     pc.cursor_column = 0;
@@ -80,7 +79,7 @@ void CheckBreak() {
   if (!pc.break_pending) return;
   pc.break_pending = false;
   pc.keyboard.clear();
-  g_console.scan_code_pending = false;
+  TextConsole().scan_code_pending = false;
   WriteText("^C");
   ConsoleNewLine();
   ExitProgram(255);
@@ -88,26 +87,25 @@ void CheckBreak() {
 
 bool KeyInBuffer() {
   const Machine& pc = Pc();
-  return g_console.scan_code_pending || !pc.keyboard.empty() || pc.break_pending;
+  return TextConsole().scan_code_pending || !pc.keyboard.empty() || pc.break_pending;
 }
 
 }  // namespace
 
-TextConsoleState& TextConsole() { return g_console; }
+TextConsoleState& TextConsole() { return RunPart<TextConsoleState>::Current(); }
 
 void StartTextConsole() {
-  g_console = TextConsoleState{};
   Machine& pc = Pc();
   if (pc.video_mode != 7 && pc.video_mode > 3) {
     Registers set_mode{.ax = 0x0003};
     VideoBios(set_mode);
   }
-  g_console.startup_mode =
+  TextConsole().startup_mode =
       static_cast<std::uint16_t>(pc.video_mode + (pc.bios_rows_minus_one + 1 > 25 ? 256 : 0));
   std::uint8_t cell[2];
   CopyFromVideo(DisplayedSegment(), CellOffsetOf(pc.cursor_column, pc.cursor_row), cell, 2);
-  g_console.startup_attribute = cell[1] & 0x7F;
-  g_console.attribute = g_console.startup_attribute;
+  TextConsole().startup_attribute = cell[1] & 0x7F;
+  TextConsole().attribute = TextConsole().startup_attribute;
 }
 
 void ConsoleClear() {
@@ -135,19 +133,19 @@ int ConsoleRow() { return Pc().cursor_row + 1; }
 
 void ConsoleForeground(std::uint8_t colour) {
   if (colour > 15) {
-    g_console.attribute = static_cast<std::uint8_t>((colour & 0x0F) | 0x80);
+    TextConsole().attribute = static_cast<std::uint8_t>((colour & 0x0F) | 0x80);
   } else {
-    g_console.attribute = static_cast<std::uint8_t>((g_console.attribute & 0x70) | colour);
+    TextConsole().attribute = static_cast<std::uint8_t>((TextConsole().attribute & 0x70) | colour);
   }
 }
 
 void ConsoleBackground(std::uint8_t colour) {
-  g_console.attribute =
-      static_cast<std::uint8_t>((g_console.attribute & 0x8F) | ((colour & 7) << 4));
+  TextConsole().attribute =
+      static_cast<std::uint8_t>((TextConsole().attribute & 0x8F) | ((colour & 7) << 4));
 }
 
-void ConsoleBright() { g_console.attribute |= 0x08; }
-void ConsoleDim() { g_console.attribute &= 0xF7; }
+void ConsoleBright() { TextConsole().attribute |= 0x08; }
+void ConsoleDim() { TextConsole().attribute &= 0xF7; }
 
 void ConsoleWrite(std::string_view text) {
   CheckBreak();
@@ -183,15 +181,15 @@ std::uint8_t ConsoleGetChar() {
   }
   CheckBreak();
   pc.idle_polls = 0;
-  if (g_console.scan_code_pending) {
-    g_console.scan_code_pending = false;
-    return g_console.pending_scan_code;
+  if (TextConsole().scan_code_pending) {
+    TextConsole().scan_code_pending = false;
+    return TextConsole().pending_scan_code;
   }
   const KeyStroke key = pc.keyboard.front();
   pc.keyboard.pop_front();
   if (key.character == 0) {
-    g_console.scan_code_pending = true;
-    g_console.pending_scan_code = key.scan;
+    TextConsole().scan_code_pending = true;
+    TextConsole().pending_scan_code = key.scan;
   }
   return key.character;
 }
@@ -213,7 +211,7 @@ void ConsoleSetMode(std::uint16_t mode) {
     Registers small_font{.ax = 0x1112};
     VideoBios(small_font);
   }
-  g_console.attribute = g_console.startup_attribute;
+  TextConsole().attribute = TextConsole().startup_attribute;
   ConsoleClear();
 }
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstddef>
 
+#include "common/run_part.h"
 #include "screen/coordinates.h"
 
 namespace taviron {
-namespace {
 
-VideoState g_video;
+namespace {
 
 constexpr std::uint8_t kDisplayDisabled = 0x01;  // status port: any retrace
 constexpr std::uint8_t kVerticalRetrace = 0x08;
@@ -44,7 +44,7 @@ void WriteCellsInRetrace(std::uint16_t offset, std::uint32_t count, CellValue ce
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint16_t cell = cell_at(i);
     BeginGuardedAccess();
-    WriteVideoCell(g_video.VideoBufferSegment, NextCellOffset(offset, i), cell);
+    WriteVideoCell(Video().VideoBufferSegment, NextCellOffset(offset, i), cell);
     EnableInterrupts();
   }
 }
@@ -53,8 +53,8 @@ void WriteCellsInRetrace(std::uint16_t offset, std::uint32_t count, CellValue ce
 // offset, byte_at(i) giving the value for cell i; the other byte stays.
 template <typename ByteAt>
 void StoreCellBytes(std::uint16_t offset, std::uint32_t count, unsigned which, ByteAt byte_at) {
-  const std::uint16_t segment = g_video.VideoBufferSegment;
-  if (g_video.RetraceWait) {
+  const std::uint16_t segment = Video().VideoBufferSegment;
+  if (Video().RetraceWait) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::uint8_t value = byte_at(i);
       BeginGuardedAccess();
@@ -80,16 +80,15 @@ std::uint32_t CellsThatFit(int count, std::size_t buffer_bytes) {
 
 }  // namespace
 
-VideoState& Video() { return g_video; }
+VideoState& Video() { return RunPart<VideoState>::Current(); }
 
 void VideoStartup() {
-  g_video = VideoState{};
   if (QueryVideoMode() == 7) {
-    g_video.VideoBufferSegment = kMonoSegment;
+    Video().VideoBufferSegment = kMonoSegment;
     return;
   }
-  g_video.VideoBufferSegment = kColourSegment;
-  g_video.RetraceWait = !HasEgaOrBetter();
+  Video().VideoBufferSegment = kColourSegment;
+  Video().RetraceWait = !HasEgaOrBetter();
 }
 
 std::uint8_t QueryVideoMode() {
@@ -126,9 +125,9 @@ std::uint16_t CellOffset(int column, int row) {
 void PutText(int column, int row, int attribute, const ShortString<255>& text) {
   const std::uint16_t offset = CellOffset(column, row);
   const std::uint8_t attr = LowByte(attribute);
-  const std::uint16_t segment = g_video.VideoBufferSegment;
+  const std::uint16_t segment = Video().VideoBufferSegment;
   const auto count = static_cast<std::uint32_t>(text.size());
-  if (g_video.RetraceWait) {
+  if (Video().RetraceWait) {
     WriteCellsInRetrace(offset, count, [&](std::uint32_t i) { return MakeCell(text[i], attr); });
     return;
   }
@@ -153,8 +152,8 @@ void PutAttributes(int column, int row, int attribute, int count) {
 
 void ScreenToMemory(std::uint16_t offset, std::span<std::uint8_t> destination, int count) {
   const std::uint32_t cells = CellsThatFit(count, destination.size());
-  const std::uint16_t segment = g_video.VideoBufferSegment;
-  if (!g_video.RetraceWait) {
+  const std::uint16_t segment = Video().VideoBufferSegment;
+  if (!Video().RetraceWait) {
     CopyFromVideo(segment, offset, destination.data(), 2 * cells);
     return;
   }
@@ -169,8 +168,8 @@ void ScreenToMemory(std::uint16_t offset, std::span<std::uint8_t> destination, i
 
 void MemoryToScreen(std::span<const std::uint8_t> source, std::uint16_t offset, int count) {
   const std::uint32_t cells = CellsThatFit(count, source.size());
-  if (!g_video.RetraceWait) {
-    CopyToVideo(g_video.VideoBufferSegment, offset, source.data(), 2 * cells);
+  if (!Video().RetraceWait) {
+    CopyToVideo(Video().VideoBufferSegment, offset, source.data(), 2 * cells);
     return;
   }
   WriteCellsInRetrace(offset, cells,
@@ -204,7 +203,7 @@ void ShapeCursor(int top, int bottom) {
 }
 
 void ShowCursor() {
-  if (g_video.VideoBufferSegment == kMonoSegment) {
+  if (Video().VideoBufferSegment == kMonoSegment) {
     ShapeCursor(12, 13);
   } else {
     ShapeCursor(6, 7);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/run_part.h"
 #include "common/short_string.h"
 #include "common/text.h"
 #include "platform/dos.h"
@@ -12,9 +13,8 @@
 #include "screen/video.h"
 
 namespace taviron {
-namespace {
 
-WindowStack g_windows;
+namespace {
 
 constexpr std::uint16_t kFatalWaitMilliseconds = 5000;
 
@@ -29,7 +29,7 @@ std::span<std::uint8_t> SavedCells(const WindowRecord& r) { return {r.Cells, Rec
 // A record that did not get its cells leaves the stack before the program
 // ends, so that nothing running afterwards finds a half-made window.
 [[noreturn]] void AbandonRecord(WindowRecord* record) {
-  g_windows.WindowTable[--g_windows.WindowCount] = nullptr;
+  Windows().WindowTable[--Windows().WindowCount] = nullptr;
   Release(record, sizeof(WindowRecord));
   WindowFatal(WindowFailure::kNoMemory);
 }
@@ -37,7 +37,7 @@ std::span<std::uint8_t> SavedCells(const WindowRecord& r) { return {r.Cells, Rec
 // The shadow: a column of blanks left of the window from its second row to
 // the row below it, and a band under it ending two columns before its right.
 void DrawShadow(int x1, int y1, int x2, int y2) {
-  const std::uint8_t colour = g_windows.ShadowColour;
+  const std::uint8_t colour = Windows().ShadowColour;
   ForEachRow(Word(y1) + 1, Word(y2) + 1,
              [&](int row) { PutColoured(Word(x1) - 1, row, colour, 0, " "); });
   PutColoured(x1, Word(y2) + 1, colour, 0, CharRun(Word(x2) - Word(x1) - 1, ' '));
@@ -58,13 +58,13 @@ void ForEachSavedRow(int x1, int y1, int x2, int y2, std::size_t buffer_bytes, C
 
 }  // namespace
 
-WindowStack& Windows() { return g_windows; }
+WindowStack& Windows() { return RunPart<WindowStack>::Current(); }
 
 // Windows a previous run left open were freed with its heap.
-void WindowsStartup() { g_windows = WindowStack{}; }
+void WindowsStartup() { Windows().ShadowColour = 8; }
 
 void PushWindow(int x1, int y1, int x2, int y2, int, int, int style) {
-  WindowStack& s = g_windows;
+  WindowStack& s = Windows();
   if (s.WindowCount >= Max_Windows) WindowFatal(WindowFailure::kTooManyWindows);
   if (LargestFreeBlock() < sizeof(WindowRecord)) WindowFatal(WindowFailure::kNoMemory);
   WindowRecord* record =
@@ -101,7 +101,7 @@ void OpenWindow(int x1, int y1, int x2, int y2, int foreground, int background, 
 }
 
 void CloseWindow() {
-  WindowStack& s = g_windows;
+  WindowStack& s = Windows();
   if (s.WindowCount == 0) return;
   WindowRecord*& slot = s.WindowTable[s.WindowCount - 1];
   WindowRecord* record = slot;

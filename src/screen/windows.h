@@ -39,8 +39,7 @@ WindowStack& Windows();
 // The reason numbers shown in the fatal line.
 enum class WindowFailure : std::uint8_t { kTooManyWindows = 4, kNoMemory = 5 };
 
-// Starts an empty stack for a new run. Windows a previous run left open are
-// forgotten, not restored; their heap went with the previous machine.
+// Sets the shadow colour of the run's new, empty stack.
 void WindowsStartup();
 
 // Styles 0 to 4 and above 9 (low byte) are frame styles without a shadow;

@@ -6,25 +6,37 @@
 
 #include "console/console_state.h"
 #include "console/display.h"
-#include "input/input.h"
 #include "hosts/memory/memory_host.h"
+#include "input/input.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 #include "screen/video.h"
+#include "screen/windows.h"
 
 namespace taviron {
 
 class ConsoleTest : public ::testing::Test {
  protected:
+  // The platform and the layers the console services use, nothing above them.
+  struct ConsoleRun {
+    PlatformRun platform;
+    RunPart<InputState> input;
+    RunPart<VideoState> video;
+    RunPart<WindowStack> windows;
+    RunPart<ConsoleServicesState> console_services;
+  };
+
   void Start(const MachineConfig& config = {}) {
+    BeginNewRun(run_);
     StartPlatform(host_, config);
     InputStartup();
     VideoStartup();
-    ResetConsoleServices();
     ConsoleStartup();
   }
 
   MemoryHost host_;
+  std::unique_ptr<ConsoleRun> run_;
 };
 
 constexpr MachineConfig kMonochrome{.adapter = Adapter::kMda, .video_mode = 7};

@@ -211,10 +211,10 @@ void RecordingConsoleHook() {
 }
 
 TEST_F(DisplayTest, SecondStartupChangesNothingAndAddsNoHook) {
+  BeginNewRun(run_);
   StartPlatform(host_, {.start_attribute = 0x1E, .arguments = {"C:\\TOOLS\\TAVIRON.EXE"}});
   InputStartup();
   VideoStartup();
-  ResetConsoleServices();
   g_ran.clear();
   g_kept_by_test_hook = CurrentExitHook();
   SetExitHook(TestHook);
@@ -235,10 +235,10 @@ TEST_F(DisplayTest, SecondStartupChangesNothingAndAddsNoHook) {
 }
 
 TEST_F(DisplayTest, ExitHookRestoresCursorAttributeAndClearsTheLineEnd) {
+  BeginNewRun(run_);
   StartPlatform(host_, {.start_attribute = 0x1E});
   InputStartup();
   VideoStartup();
-  ResetConsoleServices();
   g_ran.clear();
   g_kept_by_test_hook = nullptr;
   SetExitHook(TestHook);

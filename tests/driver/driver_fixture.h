@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver_state.h"
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
+#include "menu/menu_definition.h"
+#include "platform/text_console.h"
 
 namespace taviron {
 
@@ -35,6 +38,18 @@ class RecordingHost : public MemoryHost {
     fatal_reports.push_back(std::string(title) + " | " + std::string(detail));
   }
 
+  // Keeps the driver's, the engine's and the text console's state as the run
+  // ends, for tests that look at them once the run is gone.
+  void Finish(const Machine& machine, int exit_code) override {
+    MemoryHost::Finish(machine, exit_code);
+    driver_at_end = Driver();
+    engine_at_end = MenuEngine();
+    text_console_at_end = TextConsole();
+  }
+
+  DriverState driver_at_end;
+  MenuEngineState engine_at_end;
+  TextConsoleState text_console_at_end;
   std::vector<std::string> screens;
   std::vector<std::string> fatal_reports;
   std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
@@ -76,6 +91,11 @@ class DriverTest : public ::testing::Test {
     config_.current_directory = directory_.string();
     return RunProgram(CurrentHost(), config_);
   }
+
+  // The state the last run ended with.
+  const Machine& EndedMachine() const { return host_->final_machine(); }
+  const DriverState& EndedDriver() const { return host_->driver_at_end; }
+  const MenuEngineState& EndedEngine() const { return host_->engine_at_end; }
 
   std::filesystem::path directory_;
   MachineConfig config_;

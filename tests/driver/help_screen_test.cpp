@@ -62,21 +62,24 @@ TEST_F(HelpScreenTest, EveryRowHoldsItsLabelAndText) {
   for (const int rows : {25, 43, 50}) {
     ShowHelp(Adapter::kVga, 3, static_cast<std::uint8_t>(rows));
     const int title_column = (80 - static_cast<int>(title.size())) / 2 + 1;
-    EXPECT_EQ(ScreenRowText(1), std::string(title_column - 1, ' ') + title +
-                                    std::string(80 - title_column + 1 - title.size(), ' '));
-    EXPECT_EQ(ScreenRowText(2), std::string(80, ' '));
+    EXPECT_EQ(ScreenRowText(1, EndedMachine()),
+              std::string(title_column - 1, ' ') + title +
+                  std::string(80 - title_column + 1 - title.size(), ' '));
+    EXPECT_EQ(ScreenRowText(2, EndedMachine()), std::string(80, ' '));
     int row = 3;
     for (const HelpLine& line : kLines) {
       const std::string text = "   " + std::string(line.label) + TextOf(line);
-      EXPECT_EQ(ScreenRowText(row), text + std::string(80 - text.size(), ' ')) << row;
+      EXPECT_EQ(ScreenRowText(row, EndedMachine()), text + std::string(80 - text.size(), ' '))
+          << row;
       ++row;
     }
-    for (; row <= rows; ++row) EXPECT_EQ(ScreenRowText(row), std::string(80, ' ')) << row;
+    for (; row <= rows; ++row)
+      EXPECT_EQ(ScreenRowText(row, EndedMachine()), std::string(80, ' ')) << row;
     // The author's line ends at column 80, the cursor wrapped to the next row
     // by itself, and the help ends with the cursor on row 23.
-    EXPECT_EQ(ScreenChar(80, 4), static_cast<std::uint8_t>(AuthorText[65]));
-    EXPECT_EQ(Pc().cursor_row + 1, 23);
-    EXPECT_EQ(Pc().cursor_column + 1, 1);
+    EXPECT_EQ(ScreenChar(80, 4, EndedMachine()), static_cast<std::uint8_t>(AuthorText[65]));
+    EXPECT_EQ(EndedMachine().cursor_row + 1, 23);
+    EXPECT_EQ(EndedMachine().cursor_column + 1, 1);
   }
 }
 
@@ -95,17 +98,19 @@ TEST_F(HelpScreenTest, ColoursFollowTheDisplayPolicy) {
   for (const auto& c : cases) {
     ShowHelp(c.adapter, c.mode, 25);
     for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(ScreenAttribute(column, 1), c.title_attribute) << c.what << " column " << column;
+      ASSERT_EQ(ScreenAttribute(column, 1, EndedMachine()), c.title_attribute)
+          << c.what << " column " << column;
     }
     int row = 3;
     for (const HelpLine& line : kLines) {
       const std::uint8_t text_attribute = c.colour ? line.colour : 0x07;
       for (int column = 4; column <= 14; ++column) {
-        ASSERT_EQ(ScreenAttribute(column, row), 0x0F) << c.what << " row " << row;
+        ASSERT_EQ(ScreenAttribute(column, row, EndedMachine()), 0x0F) << c.what << " row " << row;
       }
       const int last = 14 + static_cast<int>(TextOf(line).size());
       for (int column = 15; column <= last; ++column) {
-        ASSERT_EQ(ScreenAttribute(column, row), text_attribute) << c.what << " row " << row;
+        ASSERT_EQ(ScreenAttribute(column, row, EndedMachine()), text_attribute)
+            << c.what << " row " << row;
       }
       ++row;
     }

@@ -21,16 +21,17 @@ class MenuLoaderTest : public DriverTest {
     return Run({"menu.mnu"});
   }
 
-  static std::vector<std::string> Entries() {
+  std::vector<std::string> Entries() const {
     std::vector<std::string> entries;
-    for (int i = 0; i < Driver().EntryCount; ++i) entries.push_back(Driver().Menu.Topics[i].Str());
+    for (int i = 0; i < EndedDriver().EntryCount; ++i)
+      entries.push_back(EndedDriver().Menu.Topics[i].Str());
     return entries;
   }
 
   // True when topics after the entries are all empty, as InitMenu left them.
-  static bool RestEmpty() {
-    for (int i = Driver().EntryCount; i < kMaxTopics; ++i) {
-      if (!Driver().Menu.Topics[i].empty()) return false;
+  bool RestEmpty() const {
+    for (int i = EndedDriver().EntryCount; i < kMaxTopics; ++i) {
+      if (!EndedDriver().Menu.Topics[i].empty()) return false;
     }
     return true;
   }
@@ -90,24 +91,24 @@ TEST_F(MenuLoaderTest, ReadsHeadingEntriesAndPrefixMode) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.bytes), 200) << c.what;
-    EXPECT_EQ(Driver().Menu.Heading1.Str(), c.heading) << c.what;
+    EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), c.heading) << c.what;
     EXPECT_EQ(Entries(), c.entries) << c.what;
-    EXPECT_EQ(Driver().EntryCount, c.entries.size()) << c.what;
-    EXPECT_EQ(Driver().Menu.PrefixMode, c.prefix_mode) << c.what;
+    EXPECT_EQ(EndedDriver().EntryCount, c.entries.size()) << c.what;
+    EXPECT_EQ(EndedDriver().Menu.PrefixMode, c.prefix_mode) << c.what;
     EXPECT_TRUE(RestEmpty()) << c.what;
   }
 }
 
 TEST_F(MenuLoaderTest, OtherSettingsAreTheEngineDefaults) {
   EXPECT_EQ(Load("Heading\r\nOne"), 200);
-  const MenuDefinition& menu = Driver().Menu;
+  const MenuDefinition& menu = EndedDriver().Menu;
   const MenuDefaultSettings defaults;
   EXPECT_EQ(menu.Heading2.Str(), defaults.Heading2.Str());
   EXPECT_EQ(menu.BoxStyle, defaults.BoxStyle);
   EXPECT_EQ(menu.Margin, defaults.Margin);
   EXPECT_EQ(menu.AllowEsc, defaults.AllowEsc);
   EXPECT_EQ(menu.PicksPerLine, defaults.PicksPerLine);
-  EXPECT_FALSE(MenuEngine().PopUp);
+  EXPECT_FALSE(EndedEngine().PopUp);
   EXPECT_NE(CurrentHost().screens.at(0).find("Heading"), std::string::npos);
   EXPECT_NE(CurrentHost().screens.at(0).find("One"), std::string::npos);
 }
@@ -199,7 +200,7 @@ TEST_F(MenuLoaderTest, Utf8FileReadsAsPcCharacters) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Load(c.bytes), 200) << c.what;
-    EXPECT_EQ(Driver().Menu.Heading1.Str(), c.heading) << c.what;
+    EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), c.heading) << c.what;
     EXPECT_EQ(Entries(), c.entries) << c.what;
   }
   EXPECT_EQ(Load("Men\xC3\xBC\r\nCaf\xC3\xA9"), 200);
@@ -234,7 +235,7 @@ TEST_F(MenuLoaderTest, FileThatIsNotUtf8ReadsByteByByte) {
     EXPECT_EQ(Entries(), c.entries) << c.what;
   }
   EXPECT_EQ(Load("\xEF\xBB\xBFH\r\nA\xFF"), 200);
-  EXPECT_EQ(Driver().Menu.Heading1.Str(), "\xEF\xBB\xBFH");
+  EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), "\xEF\xBB\xBFH");
 }
 
 }  // namespace

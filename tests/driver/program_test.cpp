@@ -54,8 +54,8 @@ TEST_F(ProgramTest, HelpRequestWinsOverEverythingAndOpensNothing) {
     NewHost();
     EXPECT_EQ(Run({request, "7x", "MY.SAV"}), 250) << request;
     EXPECT_TRUE(CurrentHost().screens.empty()) << request;
-    if (first_screen.empty()) first_screen = ScreenPicture();
-    EXPECT_EQ(ScreenPicture(), first_screen) << request;
+    if (first_screen.empty()) first_screen = ScreenPicture(EndedMachine());
+    EXPECT_EQ(ScreenPicture(EndedMachine()), first_screen) << request;
   }
   EXPECT_NE(first_screen.find("Purpose:"), std::string::npos);
   EXPECT_FALSE(Exists("MY.SAV"));
@@ -68,7 +68,7 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
   EXPECT_EQ(Run({"here.mnu"}), 3);
   NewHost().Press(kEndKey).Press(kEnterKey);
   EXPECT_EQ(Run({"there.mnu"}), 4);
-  EXPECT_EQ(Driver().MenuFileName.Str(), "THERE.MNU");
+  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "THERE.MNU");
 }
 
 TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
@@ -112,7 +112,7 @@ TEST_F(ProgramTest, LongPathsOpenWhole) {
   WriteFile(deep, MenuWithEntries(3));
   NewHost().Press(kEnterKey);
   EXPECT_EQ(Run({deep}), 1);
-  EXPECT_EQ(Driver().MenuFileName.size(), 80u);
+  EXPECT_EQ(EndedDriver().MenuFileName.size(), 80u);
 
   config_.arguments.clear();
   const std::string program_folder = "a-program-folder-deeper-than-forty-characters/bin";
@@ -161,9 +161,9 @@ TEST_F(ProgramTest, EveryWayOutRestoresCursorAndColours) {
     if (c.brk) host.Break();
     EXPECT_EQ(Run(c.arguments), c.code) << c.what;
     EXPECT_EQ(CurrentHost().exit_code(), c.code) << c.what;
-    EXPECT_EQ(Pc().cursor_top & 0x20, 0) << c.what;
-    EXPECT_LE(Pc().cursor_top, Pc().cursor_bottom) << c.what;
-    EXPECT_EQ(TextConsole().attribute, 0x1E) << c.what;
+    EXPECT_EQ(EndedMachine().cursor_top & 0x20, 0) << c.what;
+    EXPECT_LE(EndedMachine().cursor_top, EndedMachine().cursor_bottom) << c.what;
+    EXPECT_EQ(CurrentHost().text_console_at_end.attribute, 0x1E) << c.what;
   }
 }
 
@@ -183,12 +183,12 @@ TEST_F(ProgramTest, CleanUpClearsTheScreenAndRestoresTheMode) {
     for (const auto& c : cases) {
       NewHost().Press(c.key);
       EXPECT_EQ(Run({c.argument}), c.code) << c.argument;
-      EXPECT_EQ(Pc().video_mode, 3) << c.argument;
-      EXPECT_EQ(Pc().bios_rows_minus_one + 1, rows) << c.argument;
+      EXPECT_EQ(EndedMachine().video_mode, 3) << c.argument;
+      EXPECT_EQ(EndedMachine().bios_rows_minus_one + 1, rows) << c.argument;
       const std::string blank_row(80, ' ');
       for (int row = 1; row <= rows; ++row) {
-        ASSERT_EQ(ScreenRowText(row), blank_row) << c.argument << " row " << row;
-        ASSERT_EQ(ScreenAttribute(1, row), 0x1E) << c.argument << " row " << row;
+        ASSERT_EQ(ScreenRowText(row, EndedMachine()), blank_row) << c.argument << " row " << row;
+        ASSERT_EQ(ScreenAttribute(1, row, EndedMachine()), 0x1E) << c.argument << " row " << row;
       }
     }
   }

@@ -87,7 +87,7 @@ TEST_F(SaveFileTest, ShortFileIsNotUsedAndLeftAsItWas) {
     EXPECT_EQ(StartingEntry({"MENU.MNU", "3"}), 1) << size;
     EXPECT_EQ(Choose(2, {"MENU.MNU", "3"}), 2) << size;
     EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes) << size;
-    EXPECT_FALSE(Driver().SaveFileUsable) << size;
+    EXPECT_FALSE(EndedDriver().SaveFileUsable) << size;
   }
 }
 
@@ -107,11 +107,11 @@ TEST_F(SaveFileTest, UnusableNamesAreNeitherCreatedNorChanged) {
   std::filesystem::create_directories(Path("DIR.SAV"));
   EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "DIR.SAV"}), 2);
   EXPECT_TRUE(std::filesystem::is_directory(Path("DIR.SAV")));
-  EXPECT_FALSE(Driver().SaveFileUsable);
+  EXPECT_FALSE(EndedDriver().SaveFileUsable);
 
   EXPECT_EQ(Choose(2, {"MENU.MNU", "1", "nodir/MY.SAV"}), 2);
   EXPECT_FALSE(Exists("nodir"));
-  EXPECT_FALSE(Driver().SaveFileUsable);
+  EXPECT_FALSE(EndedDriver().SaveFileUsable);
 }
 
 TEST_F(SaveFileTest, ReadOnlyFileIsNotUsed) {
@@ -153,7 +153,7 @@ TEST_F(SaveFileTest, ProgramDirectoryIsNotSearchedForTheSaveFile) {
 TEST_F(SaveFileTest, TrailingEmptyLineMakesTheLastVisibleEntryRemembered) {
   WriteFile("MENU.MNU", "Heading\r\nOne\r\nTwo\r\nQuit\r\n\r\n");
   EXPECT_EQ(Choose(3, {"MENU.MNU", "6"}), 3);
-  EXPECT_EQ(Driver().EntryCount, 4);
+  EXPECT_EQ(EndedDriver().EntryCount, 4);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{6, 3}}));
 }
 

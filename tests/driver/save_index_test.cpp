@@ -79,7 +79,7 @@ TEST_F(DriverTest, SaveIndexIsTheLowByteOfTheNumber) {
     NewHost().Press(kDownKey).Press(kEnterKey);
     EXPECT_EQ(Run({"MENU.MNU", c.argument}), 2) << c.argument;
     EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{c.slot, 2}})) << c.argument;
-    EXPECT_EQ(Driver().SaveIndex, c.slot) << c.argument;
+    EXPECT_EQ(EndedDriver().SaveIndex, c.slot) << c.argument;
   }
 }
 

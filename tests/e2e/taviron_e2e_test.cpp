@@ -15,9 +15,9 @@
 #include <iterator>
 
 #include "driver/program.h"
-#include "platform/cp437.h"
 #include "hosts/memory/memory_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "platform/cp437.h"
 #include "pty_terminal.h"
 
 namespace taviron {
@@ -85,11 +85,11 @@ PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& a
   } catch (const ScriptExhausted&) {
     // Waiting for its first key: the screen is complete.
   }
-  PcScreen screen{.rows = Pc().bios_rows_minus_one + 1, .depth = facts.depth};
+  const Machine& shown = host.final_machine();
+  PcScreen screen{.rows = shown.bios_rows_minus_one + 1, .depth = facts.depth};
   for (int row = 1; row <= screen.rows; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      screen.cells.push_back(
-          static_cast<std::uint16_t>(ScreenAttribute(column, row) << 8 | ScreenChar(column, row)));
+      screen.cells.push_back(static_cast<std::uint16_t>(DisplayedCell(shown, column, row)));
     }
   }
   return screen;

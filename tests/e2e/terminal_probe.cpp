@@ -9,10 +9,11 @@
 #include <string>
 
 #include "common/text.h"
+#include "hosts/terminal/terminal_host.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
-#include "hosts/terminal/terminal_host.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -93,6 +94,7 @@ void Act(std::uint8_t code, Host& host) {
 
 int Probe(TerminalHost& host) {
   const MachineConfig config = MachineConfigFor(host.facts());
+  const PlatformRun run;
   int code = 0;
   try {
     StartPlatform(host, config);

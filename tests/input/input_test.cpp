@@ -6,9 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/machine.h"
 #include "hosts/memory/memory_host.h"
+#include "platform/machine.h"
 #include "platform/pc_keys.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 
@@ -40,11 +41,19 @@ constexpr MachineConfig kWithMouse{.mouse_vector_set = true, .mouse_driver_answe
 
 class InputTest : public ::testing::Test {
  protected:
+  // The platform and the input layer's state, nothing above them.
+  struct InputRun {
+    PlatformRun platform;
+    RunPart<InputState> input;
+  };
+
   void Start(const MachineConfig& config = {}) {
+    BeginNewRun(run_);
     StartPlatform(host_, config);
     InputStartup();
   }
   FrameHost host_;
+  std::unique_ptr<InputRun> run_;
 };
 
 TEST_F(InputTest, StartupFindsTheMouseOnlyWhenVectorAndDriverAnswer) {
@@ -55,7 +64,6 @@ TEST_F(InputTest, StartupFindsTheMouseOnlyWhenVectorAndDriverAnswer) {
   for (const Case& c : {Case{false, false, false, 0}, Case{false, true, false, 0},
                         Case{true, false, false, 0}, Case{true, true, true, 1}}) {
     SCOPED_TRACE(testing::Message() << c.vector_set << c.driver_answers);
-    Input().MouseSlack = 2;  // left over from an earlier run
     Start({.mouse_vector_set = c.vector_set, .mouse_driver_answers = c.driver_answers});
     EXPECT_EQ(ProbeMouse(), c.found);
     EXPECT_EQ(Input().MouseFound, c.found);

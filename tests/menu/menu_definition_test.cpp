@@ -65,22 +65,5 @@ TEST_F(MenuDefinitionTest, InitMenuCopiesTheDefaultsAndEmptiesEveryTopic) {
   EXPECT_FALSE(MenuEngine().PopUp);
 }
 
-TEST_F(MenuDefinitionTest, StartMenuEngineRestoresTheStartValues) {
-  MenuEngineState& engine = MenuEngine();
-  engine.MenuDefaults.Heading1 = "left over";
-  engine.MenuDefaults.Margin = 9;
-  engine.PopUp = true;
-  engine.MenuEscaped = true;
-  engine.AutoSelectLimit = 5;
-  engine.SpacerBlanks = false;
-  StartMenuEngine();
-  EXPECT_TRUE(engine.MenuDefaults.Heading1.empty());
-  EXPECT_EQ(engine.MenuDefaults.Margin, 3);
-  EXPECT_FALSE(engine.PopUp);
-  EXPECT_FALSE(engine.MenuEscaped);
-  EXPECT_EQ(engine.AutoSelectLimit, -1);
-  EXPECT_TRUE(engine.SpacerBlanks);
-}
-
 }  // namespace
 }  // namespace taviron

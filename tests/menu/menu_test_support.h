@@ -9,9 +9,10 @@
 
 #include "console/display.h"
 #include "driver/program.h"
+#include "driver/program_run.h"
+#include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
-#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 
@@ -20,7 +21,10 @@ class MenuTest : public ::testing::Test {
   void SetUp() override { Start(); }
 
   // Starts the machine and the subsystems in the program's start-up order.
-  void Start(MachineConfig config = {}) { StartSubsystems(host_, config); }
+  void Start(MachineConfig config = {}) {
+    run_.reset();
+    run_ = StartSubsystems(host_, config);
+  }
 
   // A record with the engine's defaults and the given topics (topic 1 first).
   static MenuDefinition MenuOf(const std::vector<std::string>& topics) {
@@ -40,6 +44,7 @@ class MenuTest : public ::testing::Test {
   }
 
   MemoryHost host_;
+  std::unique_ptr<ProgramRun> run_;
 };
 
 // n topics "Topic 1" ... "Topic n".

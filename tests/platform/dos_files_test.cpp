@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/memory/memory_host.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -23,10 +24,11 @@ class DosFilesTest : public ::testing::Test {
                  ("taviron-files-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(directory_);
+    BeginNewRun(run_);
     StartPlatform(host_, {.current_directory = directory_.string()});
   }
   void TearDown() override {
-    CloseAllFiles();
+    run_.reset();  // closes what the test left open
     fs::remove_all(directory_);
   }
   void WriteFile(const std::string& name, const std::string& bytes) {
@@ -48,6 +50,7 @@ class DosFilesTest : public ::testing::Test {
 
   fs::path directory_;
   MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
 };
 
 TEST_F(DosFilesTest, TextFilesReadTheirBytesAsTheyStand) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/memory/memory_host.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -26,8 +27,12 @@ void SecondHook() {
 
 class DosTest : public ::testing::Test {
  protected:
-  void Start(MachineConfig config) { StartPlatform(host_, config); }
+  void Start(MachineConfig config) {
+    BeginNewRun(run_);
+    StartPlatform(host_, config);
+  }
   MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
 };
 
 TEST_F(DosTest, ArgumentsArePassedWholeAndEmptyBeyondTheCount) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/memory/memory_host.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -10,8 +11,12 @@ namespace {
 
 class MachineTest : public ::testing::Test {
  protected:
-  void Start(MachineConfig config) { StartPlatform(host_, config); }
+  void Start(MachineConfig config) {
+    BeginNewRun(run_);
+    StartPlatform(host_, config);
+  }
   MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
 };
 
 TEST_F(MachineTest, AdapterProbesAnswerAsTheHardwareWould) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos.h"
 #include "hosts/memory/memory_host.h"
+#include "platform/dos.h"
 #include "platform/pc_keys.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -12,8 +13,12 @@ namespace {
 
 class TextConsoleTest : public ::testing::Test {
  protected:
-  void Start(MachineConfig config = {}) { StartPlatform(host_, config); }
+  void Start(MachineConfig config = {}) {
+    BeginNewRun(run_);
+    StartPlatform(host_, config);
+  }
   MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
 };
 
 TEST_F(TextConsoleTest, StartupTakesModeAndAttributeUnderTheCursor) {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "common/colours.h"
-#include "platform/machine.h"
 #include "hosts/memory/memory_host.h"
+#include "platform/machine.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -25,7 +26,15 @@ inline const MachineConfig kMonoMachine{.adapter = Adapter::kMda, .video_mode = 
 
 class ScreenTest : public ::testing::Test {
  protected:
+  // The platform and the screen toolkit's state, nothing above them.
+  struct ScreenRun {
+    PlatformRun platform;
+    RunPart<VideoState> video;
+    RunPart<WindowStack> windows;
+  };
+
   void Start(const MachineConfig& config = kVgaMachine) {
+    BeginNewRun(run_);
     StartPlatform(host_, config);
     VideoStartup();
     WindowsStartup();
@@ -60,6 +69,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   MemoryHost host_;
+  std::unique_ptr<ScreenRun> run_;
 };
 
 }  // namespace taviron

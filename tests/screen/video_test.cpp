@@ -35,7 +35,6 @@ TEST_F(VideoTest, StartupFindsTheBufferAndWhetherToWaitForRetrace) {
        }) {
     SCOPED_TRACE(testing::Message() << "adapter " << static_cast<int>(c.adapter) << " mode "
                                     << static_cast<int>(c.mode));
-    Video() = VideoState{.VideoBufferSegment = 0x1234, .RetraceWait = !c.retrace_wait};
     Start({.adapter = c.adapter, .video_mode = c.mode});
     EXPECT_EQ(Video().VideoBufferSegment, c.segment);
     EXPECT_EQ(Video().RetraceWait, c.retrace_wait);

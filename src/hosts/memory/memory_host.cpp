@@ -1,19 +1,6 @@
 #include "hosts/memory/memory_host.h"
 
 namespace taviron {
-namespace {
-
-std::uint16_t DisplayedOffset(int column, int row) {
-  return static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
-}
-
-std::uint8_t DisplayedByte(int column, int row, int which) {
-  std::uint8_t cell[2];
-  CopyFromVideo(DisplayedSegment(), DisplayedOffset(column, row), cell, 2);
-  return cell[which];
-}
-
-}  // namespace
 
 MemoryHost& MemoryHost::Press(KeyStroke key) {
   script_.push_back({.kind = Step::Kind::kKey, .key = key});
@@ -45,7 +32,12 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
   return *this;
 }
 
-void MemoryHost::Wait(Machine&, std::optional<std::uint64_t> deadline) {
+void MemoryHost::Finish(const Machine& machine, int exit_code) {
+  exit_code_ = exit_code;
+  final_machine_ = machine;
+}
+
+void MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
     return;
@@ -71,26 +63,34 @@ void MemoryHost::Wait(Machine&, std::optional<std::uint64_t> deadline) {
         return;
     }
   }
+  final_machine_ = machine;
   throw ScriptExhausted();
 }
 
-std::uint8_t ScreenChar(int column, int row) { return DisplayedByte(column, row, 0); }
-std::uint8_t ScreenAttribute(int column, int row) { return DisplayedByte(column, row, 1); }
+std::uint8_t ScreenChar(int column, int row, const Machine& machine) {
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column, row));
+}
 
-std::string ScreenSpan(int first_column, int last_column, int row) {
+std::uint8_t ScreenAttribute(int column, int row, const Machine& machine) {
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column, row) >> 8);
+}
+
+std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine) {
   std::string text;
   for (int column = first_column; column <= last_column; ++column) {
-    text += static_cast<char>(ScreenChar(column, row));
+    text += static_cast<char>(ScreenChar(column, row, machine));
   }
   return text;
 }
 
-std::string ScreenRowText(int row) { return ScreenSpan(1, kScreenColumns, row); }
+std::string ScreenRowText(int row, const Machine& machine) {
+  return ScreenSpan(1, kScreenColumns, row, machine);
+}
 
-std::string ScreenPicture() {
+std::string ScreenPicture(const Machine& machine) {
   std::string picture;
-  const int rows = Pc().bios_rows_minus_one + 1;
-  for (int row = 1; row <= rows; ++row) picture += ScreenRowText(row) + "\n";
+  const int rows = machine.bios_rows_minus_one + 1;
+  for (int row = 1; row <= rows; ++row) picture += ScreenRowText(row, machine) + "\n";
   return picture;
 }
 

@@ -25,18 +25,21 @@ class MemoryHost : public Host {
  public:
   // Script, in the order the program will see it.
   MemoryHost& Press(KeyStroke key);
-  MemoryHost& Type(std::string_view characters);  // one ordinary key per character
-  MemoryHost& Break();  // Ctrl-Break
+  MemoryHost& Type(std::string_view characters);      // one ordinary key per character
+  MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
-  MemoryHost& Buttons(std::uint8_t buttons);  // bit 0 left, bit 1 right
-  MemoryHost& Pause(std::uint32_t milliseconds);  // time passes before the next input
+  MemoryHost& Buttons(std::uint8_t buttons);          // bit 0 left, bit 1 right
+  MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
   void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
-  void Finish(const Machine&, int exit_code) override { exit_code_ = exit_code; }
+  void Finish(const Machine& machine, int exit_code) override;
 
   std::optional<int> exit_code() const { return exit_code_; }
+  // The machine as the program left it, kept when the program ended or
+  // waited after the script ran out: a run's own machine goes with the run.
+  const Machine& final_machine() const { return *final_machine_; }
   std::uint64_t presents() const { return presents_; }
   bool script_done() const { return script_.empty(); }
 
@@ -53,15 +56,17 @@ class MemoryHost : public Host {
   std::uint64_t now_ = 0;
   std::uint64_t presents_ = 0;
   std::optional<int> exit_code_;
+  std::optional<Machine> final_machine_;
 };
 
-// Read-back of the displayed screen, 1-based columns and rows.
-std::uint8_t ScreenChar(int column, int row);
-std::uint8_t ScreenAttribute(int column, int row);
+// Read-back of a machine's displayed screen, 1-based columns and rows; by
+// default of the run in progress.
+std::uint8_t ScreenChar(int column, int row, const Machine& machine = Pc());
+std::uint8_t ScreenAttribute(int column, int row, const Machine& machine = Pc());
 // The characters of a row (80 bytes) or of columns first..last of it.
-std::string ScreenRowText(int row);
-std::string ScreenSpan(int first_column, int last_column, int row);
+std::string ScreenRowText(int row, const Machine& machine = Pc());
+std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine = Pc());
 // Every displayed row of the screen, one line each, trailing blanks kept.
-std::string ScreenPicture();
+std::string ScreenPicture(const Machine& machine = Pc());
 
 }  // namespace taviron

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos_files.h"
 #include "hosts/memory/memory_host.h"
+#include "platform/dos_files.h"
+#include "platform/platform_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -24,10 +25,11 @@ class WindowsPathsTest : public ::testing::Test {
     fs::create_directories(directory_);
   }
   void TearDown() override {
-    CloseAllFiles();
+    run_.reset();  // closes what the test left open
     fs::remove_all(directory_);
   }
   void Start(std::string current_directory) {
+    BeginNewRun(run_);
     StartPlatform(host_, {.current_directory = std::move(current_directory)});
   }
   // The first line of the file the program opens under a name, or the
@@ -43,6 +45,7 @@ class WindowsPathsTest : public ::testing::Test {
   }
   fs::path directory_;
   MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
 };
 
 TEST_F(WindowsPathsTest, NamesBeyondAsciiAreCodePage437) {

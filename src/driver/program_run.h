@@ -1,0 +1,26 @@
+// Every subsystem's state for one run of the program, built whole (each state
+// at its start-up values) and gone when the run ends. One run at a time.
+#pragma once
+
+#include "common/run_part.h"
+#include "console/console_state.h"
+#include "driver/driver_state.h"
+#include "input/input.h"
+#include "menu/menu_definition.h"
+#include "platform/platform_run.h"
+#include "screen/video.h"
+#include "screen/windows.h"
+
+namespace taviron {
+
+struct ProgramRun {
+  PlatformRun platform;
+  RunPart<VideoState> video;
+  RunPart<WindowStack> windows;
+  RunPart<InputState> input;
+  RunPart<ConsoleServicesState> console_services;
+  RunPart<MenuEngineState> menu_engine;
+  RunPart<DriverState> driver;
+};
+
+}  // namespace taviron
