@@ -206,10 +206,6 @@ TEST_F(ErrorReportsTest, PromptWithoutCentringStartsAtTheMargin) {
 }
 
 TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
-  struct Case {
-    std::string name;
-    std::uint8_t answer;
-  };
   Start({.mouse_vector_set = true, .mouse_driver_answers = true});
   PushKey(kEnterKey);  // typed while the screen was drawn
   PushKey(kUpKey);

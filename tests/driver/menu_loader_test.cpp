@@ -12,6 +12,14 @@
 namespace taviron {
 namespace {
 
+// A menu file's bytes and the heading and entries they load as.
+struct LoadCase {
+  const char* what;
+  std::string bytes;
+  std::string heading;
+  std::vector<std::string> entries;
+};
+
 class MenuLoaderTest : public DriverTest {
  protected:
   // Loads the bytes as menu file "menu.mnu" and leaves the menu with Esc.
@@ -34,6 +42,16 @@ class MenuLoaderTest : public DriverTest {
       if (!EndedDriver().Menu.Topics[i].empty()) return false;
     }
     return true;
+  }
+
+  // Loads the bytes: the menu has the heading and the entries, and nothing after them.
+  void ExpectLoaded(const std::string& bytes, const std::string& heading,
+                    const std::vector<std::string>& entries) {
+    EXPECT_EQ(Load(bytes), 200);
+    EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), heading);
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(EndedDriver().EntryCount, entries.size());
+    EXPECT_TRUE(RestEmpty());
   }
 };
 
@@ -90,12 +108,9 @@ TEST_F(MenuLoaderTest, ReadsHeadingEntriesAndPrefixMode) {
        0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Load(c.bytes), 200) << c.what;
-    EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), c.heading) << c.what;
-    EXPECT_EQ(Entries(), c.entries) << c.what;
-    EXPECT_EQ(EndedDriver().EntryCount, c.entries.size()) << c.what;
-    EXPECT_EQ(EndedDriver().Menu.PrefixMode, c.prefix_mode) << c.what;
-    EXPECT_TRUE(RestEmpty()) << c.what;
+    SCOPED_TRACE(c.what);
+    ExpectLoaded(c.bytes, c.heading, c.entries);
+    EXPECT_EQ(EndedDriver().Menu.PrefixMode, c.prefix_mode);
   }
 }
 
@@ -170,12 +185,7 @@ TEST_F(MenuLoaderTest, Utf8FileReadsAsPcCharacters) {
     for (int i = 0; i < 81; ++i) text += "\xC3\xA9";  // é
     return text;
   }();
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::string heading;
-    std::vector<std::string> entries;
-  } cases[] = {
+  const LoadCase cases[] = {
       {"accents and box characters",
        "Men\xC3\xBC\r\nCaf\xC3\xA9 \xE2\x94\x80 \xE2\x96\x91\r\nB",
        "Men\x81",
@@ -198,10 +208,9 @@ TEST_F(MenuLoaderTest, Utf8FileReadsAsPcCharacters) {
         "B"}},
       {"plain ASCII", "H\r\nA\tB", "H", {"A\tB"}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Load(c.bytes), 200) << c.what;
-    EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), c.heading) << c.what;
-    EXPECT_EQ(Entries(), c.entries) << c.what;
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectLoaded(c.bytes, c.heading, c.entries);
   }
   EXPECT_EQ(Load("Men\xC3\xBC\r\nCaf\xC3\xA9"), 200);
   EXPECT_NE(CurrentHost().screens.at(0).find("Caf\x82"), std::string::npos);
@@ -209,30 +218,28 @@ TEST_F(MenuLoaderTest, Utf8FileReadsAsPcCharacters) {
 
 // One malformed sequence anywhere makes the whole file code page 437 bytes.
 TEST_F(MenuLoaderTest, FileThatIsNotUtf8ReadsByteByByte) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::vector<std::string> entries;
-  } cases[] = {
-      {"code page 437 text", "H\r\nCaf\x82 \xC4\xC4\r\n", {"Caf\x82 \xC4\xC4"}},
+  const LoadCase cases[] = {
+      {"code page 437 text", "H\r\nCaf\x82 \xC4\xC4\r\n", "H", {"Caf\x82 \xC4\xC4"}},
       {"UTF-8 with one stray byte late in the file",
        "H\r\nCaf\xC3\xA9\r\n;comment \x82",
+       "H",
        {"Caf\xC3\xA9"}},
       {"overlong form",
        "H\r\n\xC0\xAF"
        "a",
+       "H",
        {"\xC0\xAF"
         "a"}},
-      {"encoded surrogate", "H\r\n\xED\xA0\x80", {"\xED\xA0\x80"}},
-      {"past U+10FFFF", "H\r\n\xF4\x90\x80\x80", {"\xF4\x90\x80\x80"}},
-      {"lead byte F8", "H\r\n\xF8\x88\x80\x80\x80", {"\xF8\x88\x80\x80\x80"}},
-      {"sequence cut by the line end", "H\r\nA\xC3\r\n\xA9", {"A\xC3", "\xA9"}},
-      {"sequence cut by Ctrl-Z", "H\r\nA\xE2\x94\x1A\x80", {"A\xE2\x94"}},
-      {"byte order mark kept", "\xEF\xBB\xBFH\r\n\xFF", {"\xFF"}},
+      {"encoded surrogate", "H\r\n\xED\xA0\x80", "H", {"\xED\xA0\x80"}},
+      {"past U+10FFFF", "H\r\n\xF4\x90\x80\x80", "H", {"\xF4\x90\x80\x80"}},
+      {"lead byte F8", "H\r\n\xF8\x88\x80\x80\x80", "H", {"\xF8\x88\x80\x80\x80"}},
+      {"sequence cut by the line end", "H\r\nA\xC3\r\n\xA9", "H", {"A\xC3", "\xA9"}},
+      {"sequence cut by Ctrl-Z", "H\r\nA\xE2\x94\x1A\x80", "H", {"A\xE2\x94"}},
+      {"byte order mark kept", "\xEF\xBB\xBFH\r\n\xFF", "\xEF\xBB\xBFH", {"\xFF"}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Load(c.bytes), 200) << c.what;
-    EXPECT_EQ(Entries(), c.entries) << c.what;
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectLoaded(c.bytes, c.heading, c.entries);
   }
   EXPECT_EQ(Load("\xEF\xBB\xBFH\r\nA\xFF"), 200);
   EXPECT_EQ(EndedDriver().Menu.Heading1.Str(), "\xEF\xBB\xBFH");

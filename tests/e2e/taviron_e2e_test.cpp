@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -135,61 +136,51 @@ void StartMenu(PtyTerminal& terminal, const PtyOptions& options, const std::stri
   ASSERT_TRUE(WaitForText(terminal, shows)) << ScreenText(terminal);
 }
 
-TEST(TavironEndToEnd, TheMenuShowsCellForCellAsThePcScreen) {
-  Folder folder;
-  folder.Write("demo.mnu", kDemoMenu);
-  const PcScreen screen = ReferenceScreen(
-      folder, {"demo.mnu"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
-  PtyTerminal terminal;
-  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu"}), "Demo menu");
-  Pump(terminal, 50);
-  EXPECT_EQ(Differences(terminal, screen, 0, 24, 0, 0), "") << ScreenText(terminal);
-  EXPECT_TRUE(terminal.alternate_screen);
-  EXPECT_FALSE(terminal.cursor_visible);
-}
-
-TEST(TavironEndToEnd, EightyByTwentyFourKeepsAnEighteenEntryMenuReadable) {
-  Folder folder;
+std::string EighteenEntryMenu() {
   std::string menu = "Eighteen entries\n";
   for (int entry = 1; entry <= 18; ++entry) menu += "Entry number " + std::to_string(entry) + "\n";
-  folder.Write("long.mnu", menu);
-  const PcScreen screen = ReferenceScreen(
-      folder, {"long.mnu"}, {.rows = 24, .depth = ColourDepth::kSixteen, .mouse = true});
-  PtyTerminal terminal;
-  PtyOptions options = ProgramOptions(folder, {"long.mnu"});
-  options.rows = 24;
-  StartMenu(terminal, options, "Entry number 18");
-  Pump(terminal, 50);
-  EXPECT_EQ(Differences(terminal, screen, 0, 23, 0, 0), "") << ScreenText(terminal);
-  EXPECT_NE(ScreenText(terminal).find("Eighteen entries"), std::string::npos);
+  return menu;
 }
 
-TEST(TavironEndToEnd, WideTallTerminalShowsTheFiftyRowScreenCentred) {
+TEST(TavironEndToEnd, TheMenuShowsCellForCellAsThePcScreen) {
+  const struct {
+    const char* name;
+    std::string menu;
+    const char* heading;
+    const char* last_entry;  // waited for: the menu is drawn
+    int rows;
+    int columns;
+    int pc_rows;  // of which the terminal shows as many as it has, centred in its width
+    bool no_color;
+  } kCases[] = {
+      {"80x25", kDemoMenu, "Demo menu", "Quit", 25, 80, 25, false},
+      {"80x24, eighteen entries", EighteenEntryMenu(), "Eighteen entries", "Entry number 18", 24,
+       80, 25, false},
+      {"132x50", kDemoMenu, "Demo menu", "Quit", 50, 132, 50, false},
+      {"NO_COLOR", kDemoMenu, "Demo menu", "Quit", 25, 80, 25, true},
+  };
   Folder folder;
-  folder.Write("demo.mnu", kDemoMenu);
-  const PcScreen screen = ReferenceScreen(
-      folder, {"demo.mnu"}, {.rows = 50, .depth = ColourDepth::kSixteen, .mouse = true});
-  ASSERT_EQ(screen.rows, 50);
-  PtyTerminal terminal;
-  PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
-  options.rows = 50;
-  options.columns = 132;
-  StartMenu(terminal, options, "Demo menu");
-  Pump(terminal, 50);
-  EXPECT_EQ(Differences(terminal, screen, 0, 49, 0, 26), "") << ScreenText(terminal);
-}
-
-TEST(TavironEndToEnd, NoColorShowsTheBlackAndWhiteScreenWithoutColours) {
-  Folder folder;
-  folder.Write("demo.mnu", kDemoMenu);
-  const PcScreen screen = ReferenceScreen(folder, {"demo.mnu"},
-                                          {.rows = 25, .depth = ColourDepth::kNone, .mouse = true});
-  PtyTerminal terminal;
-  PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
-  options.environment = {"NO_COLOR=1"};
-  StartMenu(terminal, options, "Demo menu");
-  Pump(terminal, 50);
-  EXPECT_EQ(Differences(terminal, screen, 0, 24, 0, 0), "") << ScreenText(terminal);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    folder.Write("menu.mnu", c.menu);
+    const ColourDepth depth = c.no_color ? ColourDepth::kNone : ColourDepth::kSixteen;
+    const PcScreen screen =
+        ReferenceScreen(folder, {"menu.mnu"}, {.rows = c.rows, .depth = depth, .mouse = true});
+    ASSERT_EQ(screen.rows, c.pc_rows);
+    PtyTerminal terminal;
+    PtyOptions options = ProgramOptions(folder, {"menu.mnu"});
+    options.rows = c.rows;
+    options.columns = c.columns;
+    if (c.no_color) options.environment = {"NO_COLOR=1"};
+    StartMenu(terminal, options, c.last_entry);
+    Pump(terminal, 50);
+    const int last_row = std::min(c.rows, c.pc_rows) - 1;
+    EXPECT_EQ(Differences(terminal, screen, 0, last_row, 0, (c.columns - 80) / 2), "")
+        << ScreenText(terminal);
+    EXPECT_NE(ScreenText(terminal).find(c.heading), std::string::npos);
+    EXPECT_TRUE(terminal.alternate_screen);
+    EXPECT_FALSE(terminal.cursor_visible);
+  }
 }
 
 TEST(TavironEndToEnd, EscapeSequencesAndControlBytesInTheMenuShowAsGlyphs) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,10 +85,17 @@ TEST_F(VideoTest, AttributesAndCellOffsetsKeepTheirLowBits) {
 
 // Both a colour machine that waits for retrace and one that does not must
 // produce the same screen.
-class VideoOnEachAdapter : public ScreenTest, public testing::WithParamInterface<MachineConfig> {};
+struct ColourAdapter {
+  const char* name;
+  MachineConfig config;
+};
+// Names a case in test listings ("/Cga") instead of the bytes of its set-up.
+void PrintTo(const ColourAdapter& adapter, std::ostream* out) { *out << adapter.name; }
+
+class VideoOnEachAdapter : public ScreenTest, public testing::WithParamInterface<ColourAdapter> {};
 
 TEST_P(VideoOnEachAdapter, PrimitivesWriteConsecutiveCellsAcrossRowEnds) {
-  Start(GetParam());
+  Start(GetParam().config);
   PaintPattern();
   const std::string row4 = ScreenRowText(4);
   const std::string row5 = ScreenRowText(5);
@@ -113,7 +121,7 @@ TEST_P(VideoOnEachAdapter, PrimitivesWriteConsecutiveCellsAcrossRowEnds) {
 }
 
 TEST_P(VideoOnEachAdapter, EmptyTextsAndZeroCountsWriteNothing) {
-  Start(GetParam());
+  Start(GetParam().config);
   PaintPattern();
   const std::vector<std::uint8_t> before = VideoSnapshot();
   PutText(10, 10, 0x70, "");
@@ -128,7 +136,7 @@ TEST_P(VideoOnEachAdapter, EmptyTextsAndZeroCountsWriteNothing) {
 }
 
 TEST_P(VideoOnEachAdapter, CellCopiesRoundTripAndStopAtTheBufferEnd) {
-  Start(GetParam());
+  Start(GetParam().config);
   PaintPattern();
   const std::string row2 = ScreenRowText(2);
 
@@ -150,7 +158,7 @@ TEST_P(VideoOnEachAdapter, CellCopiesRoundTripAndStopAtTheBufferEnd) {
 }
 
 TEST_P(VideoOnEachAdapter, RunsPastTheSegmentEndWrapAroundInsideIt) {
-  Start(GetParam());
+  Start(GetParam().config);
   PaintPattern();
   std::string text(100, 'a');
   for (std::size_t i = 80; i < 100; ++i) text[i] = static_cast<char>('A' + (i - 80));
@@ -164,7 +172,7 @@ TEST_P(VideoOnEachAdapter, RunsPastTheSegmentEndWrapAroundInsideIt) {
 }
 
 TEST_P(VideoOnEachAdapter, CursorIsPlacedShapedAndReadThroughTheBios) {
-  Start(GetParam());
+  Start(GetParam().config);
   PlaceCursor(10, 5);
   EXPECT_EQ(Pc().cursor_column, 9);
   EXPECT_EQ(Pc().cursor_row, 4);
@@ -187,7 +195,9 @@ TEST_P(VideoOnEachAdapter, CursorIsPlacedShapedAndReadThroughTheBios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourAdapters, VideoOnEachAdapter,
-                         testing::Values(kCgaMachine, kVgaMachine, kEgaMachine));
+                         testing::Values(ColourAdapter{"Cga", kCgaMachine},
+                                         ColourAdapter{"Vga", kVgaMachine},
+                                         ColourAdapter{"Ega", kEgaMachine}));
 
 TEST_F(VideoTest, MonochromeBufferIsWrittenAndShowsItsCursorShape) {
   Start(kMonoMachine);

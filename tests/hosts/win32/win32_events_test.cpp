@@ -21,8 +21,9 @@ struct KeyCase {
   KeyStroke expected;
 };
 
-TEST(ConsoleKeyTest, KeysTheMenuActsOn) {
+TEST(ConsoleKeyTest, EachKeyGivesItsCharacterOrBiosCode) {
   const KeyCase cases[] = {
+      // Keys the menu acts on.
       {"Enter", Down(0x0D, u'\r'), kEnterKey},
       {"Enter with Ctrl (line feed)", Down(0x0D, u'\n', kCtrl), kEnterKey},
       {"Esc", Down(0x1B, 0x1B), kEscKey},
@@ -47,18 +48,7 @@ TEST(ConsoleKeyTest, KeysTheMenuActsOn) {
       {"Alt-X", Down('X', 0, kAlt), kAltXKey},
       {"Alt-X with the right Alt", Down('X', 0, kRightAltFlag), kAltXKey},
       {"Alt-Shift-X", Down('X', 0, kAlt | kShiftFlag), kAltXKey},
-  };
-  for (const KeyCase& c : cases) {
-    const PcKeyInput input = TranslateKeyRecord(c.record);
-    EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey) << c.name;
-    EXPECT_EQ(input.key.character, c.expected.character) << c.name;
-    EXPECT_EQ(input.key.scan, c.expected.scan) << c.name;
-    EXPECT_EQ(input.count, 1) << c.name;
-  }
-}
-
-TEST(ConsoleKeyTest, ModifiedKeysGiveTheirBiosCodes) {
-  const KeyCase cases[] = {
+      // Other keys and modified keys: their BIOS codes.
       {"Shift-Tab", Down(0x09, u'\t', kShiftFlag), ExtendedKey(kScanShiftTab)},
       {"Tab", Down(0x09, u'\t'), CharacterKey(9)},
       {"Shift-F1", Down(0x70, 0, kShiftFlag), ExtendedKey(0x54)},
@@ -81,10 +71,12 @@ TEST(ConsoleKeyTest, ModifiedKeysGiveTheirBiosCodes) {
       {"box glyph", Down(0, u'\u2554'), CharacterKey(0xC9)},
   };
   for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
     const PcKeyInput input = TranslateKeyRecord(c.record);
-    EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey) << c.name;
-    EXPECT_EQ(input.key.character, c.expected.character) << c.name;
-    EXPECT_EQ(input.key.scan, c.expected.scan) << c.name;
+    EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey);
+    EXPECT_EQ(input.key.character, c.expected.character);
+    EXPECT_EQ(input.key.scan, c.expected.scan);
+    EXPECT_EQ(input.count, 1);
   }
 }
 
