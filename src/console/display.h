@@ -10,9 +10,9 @@
 
 namespace taviron {
 
-constexpr std::uint8_t BackdropForeground = 6;  // brown
-constexpr std::uint8_t BackdropBackground = 1;  // blue
-constexpr std::uint8_t BackdropChar = 0xB0;     // light shade
+constexpr std::uint8_t kBackdropForeground = 6;  // brown
+constexpr std::uint8_t kBackdropBackground = 1;  // blue
+constexpr std::uint8_t kBackdropChar = 0xB0;     // light shade
 
 // Once per run (later calls do nothing): keeps the start-up mode and
 // attribute, picks the display policy from the mode (0, 2, 7, 258 and 263 are
