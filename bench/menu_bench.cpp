@@ -6,12 +6,12 @@
 #include <string>
 
 #include "driver/program.h"
+#include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
 #include "platform/machine.h"
-#include "hosts/memory/memory_host.h"
 
 namespace taviron {
 namespace {
@@ -50,7 +50,7 @@ void LayoutAndDraw(benchmark::State& state, Adapter adapter) {
   StartMenuMachine(host, adapter);
   const MenuDefinition menu = EighteenLineMenu();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DrawnMenu(menu).Choice);
+    benchmark::DoNotOptimize(DrawnMenu(menu).HighlightLine);
     benchmark::ClobberMemory();
   }
 }
