@@ -24,13 +24,14 @@ void ConsoleStartup();
 // attribute and clears from the cursor to the end of its line.
 void ConsoleExitHook();
 
-// Console foreground, or both colours, through the display policy.
+// The text console's foreground, or both its colours, through the display
+// policy.
 void SetTextColour(std::int16_t colour);
 void SetColours(std::int16_t foreground, std::int16_t background);
 
 // Colours for a direct-video fill through the display policy. ForegroundFor
-// also sets or clears the console's intensity bit and remembers reverse for
-// the next BackgroundFor.
+// also sets or clears the text console's intensity bit and remembers reverse
+// for the next BackgroundFor.
 std::uint8_t ForegroundFor(std::uint8_t colour, bool reverse, bool bright);
 std::uint8_t BackgroundFor(std::uint8_t colour);
 

@@ -85,7 +85,7 @@ struct Machine {
   std::uint8_t mouse_buttons = 0;  // bit 0 left, bit 1 right
 
   std::uint32_t heap_used = 0;
-  std::uint32_t bells = 0;  // bells the console sounded
+  std::uint32_t bells = 0;  // bells the text console sounded
 };
 
 // The one machine the program runs on. StartMachine resets it from a config.
