@@ -8,8 +8,6 @@
 namespace taviron {
 namespace {
 
-constexpr int kLastColumn = 80;
-constexpr int kLogicalRows = 25;
 constexpr int kShadowWindowStyle = 5;  // blank panel with a shadow
 constexpr int kPlainWindowStyle = 0;   // blank panel without one
 
@@ -63,7 +61,7 @@ void DrawBorder(const MenuRun& run) {
 void DrawHeading(const MenuRun& run, int row, const ScreenText& heading) {
   if (heading.empty()) return;
   const MenuDefinition& menu = run.Menu;
-  const int last = MenuEngine().PopUp ? run.RightCol : kLastColumn;
+  const int last = MenuEngine().PopUp ? run.RightCol : kLogicalColumns;
   ScreenText text = heading;
   text.Truncate(static_cast<std::size_t>(last + 1 - run.AreaLeftCol));
   PutCentred(run.AreaLeftCol, run.RightCol, ScreenRow(row), menu.HighlightFg, menu.NormalBg, text);

@@ -5,9 +5,6 @@
 namespace taviron {
 namespace {
 
-constexpr int kScreenWidth = 80;
-constexpr int kLogicalRows = 25;
-
 ScreenText& LineText(MenuRun& run, int n) {
   return run.Menu.Topics[static_cast<std::size_t>(n - 1)];
 }
@@ -46,9 +43,9 @@ int WidestLine(MenuRun& run, int lines) {
 // lowered to the widest that leaves one.
 int AvailableWidth(MenuDefinition& menu) {
   const int frame = BoxKind(menu.BoxStyle).ExtraColumns();
-  const int widest_margin = (kScreenWidth - 2 - frame) / 2;
+  const int widest_margin = (kLogicalColumns - 2 - frame) / 2;
   if (menu.Margin > widest_margin) menu.Margin = static_cast<std::uint8_t>(widest_margin);
-  return kScreenWidth - 1 - 2 * menu.Margin - frame;
+  return kLogicalColumns - 1 - 2 * menu.Margin - frame;
 }
 
 // Each pick cell is a marker column and PickWidth text columns; C cells must
@@ -82,12 +79,12 @@ void PlaceHorizontally(MenuRun& run) {
   const int box_width = 2 * menu.Margin + menu.PicksPerLine * (run.PickWidth + 1) +
                         BoxKind(menu.BoxStyle).ExtraColumns();
   int left = menu.LeftCol;
-  if (left == 0) left = std::max(1, (kScreenWidth - box_width) / 2);
-  if (left + box_width < kScreenWidth) {
+  if (left == 0) left = std::max(1, (kLogicalColumns - box_width) / 2);
+  if (left + box_width < kLogicalColumns) {
     run.RightCol = static_cast<std::int16_t>(left + box_width);
   } else {
-    run.RightCol = kScreenWidth;
-    left = kScreenWidth + 1 - box_width;
+    run.RightCol = kLogicalColumns;
+    left = kLogicalColumns + 1 - box_width;
   }
   run.AreaLeftCol = static_cast<std::int16_t>(left);
 }

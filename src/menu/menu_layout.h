@@ -12,6 +12,11 @@
 
 namespace taviron {
 
+// The logical screen the layout places a menu on; drawing adds the
+// screen-row offset that centres it on 43 or 50 rows.
+constexpr int kLogicalColumns = 80;
+constexpr int kLogicalRows = 25;
+
 enum LineKindValue : std::uint8_t { kPickLine = 0, kSpacerLine = 1, kDroppedLine = 2 };
 
 // Line n (1-based) is Menu.Topics[n - 1], LineKind[n - 1] and TopicNumber[n - 1].
