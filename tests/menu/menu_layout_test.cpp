@@ -203,6 +203,8 @@ TEST_F(MenuLayoutTest, HostPositionsAreKeptOrPulledBackOnScreen) {
     EXPECT_EQ(run.RightCol, c.right);
     EXPECT_EQ(run.AreaTopRow, c.top);
     EXPECT_EQ(run.BottomRow, c.bottom);
+    EXPECT_EQ(run.Menu.LeftCol, c.left_in);  // the settings stay as they were asked for
+    EXPECT_EQ(run.Menu.TopRow, c.top_in);
   }
 }
 

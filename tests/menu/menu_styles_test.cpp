@@ -39,23 +39,25 @@ TEST(PrefixKindTest, WhatEachPrefixModeMarksAndWhichKeysChoose) {
     int mode;
     PrefixKind kind;
     const char* prefix_1;
+    const char* prefix_9;
     const char* prefix_10;
     const char* prefix_26;
     int f1, f10, digit_3, digit_0, letter_c;  // topics chosen with 5 display lines
   };
   const Case cases[] = {
-      {0, kNoPrefix, "", "", "", 0, 0, 0, 0, 0},
-      {1, kDigitPrefix, "1 ", "10 ", "26 ", 0, 0, 3, 0, 0},
-      {2, kLetterPrefix, "A ", "J ", "Z ", 0, 0, 0, 0, 3},
-      {3, kFunctionKeyPrefix, "F1  ", "F10 ", "F26 ", 1, 10, 3, 0, 0},
-      {4, kNoPrefix, "", "", "", 0, 0, 0, 0, 0},
-      {255, kNoPrefix, "", "", "", 0, 0, 0, 0, 0},
+      {0, kNoPrefix, "", "", "", "", 0, 0, 0, 0, 0},
+      {1, kDigitPrefix, "1 ", "9 ", "10 ", "26 ", 0, 0, 3, 0, 0},
+      {2, kLetterPrefix, "A ", "I ", "J ", "Z ", 0, 0, 0, 0, 3},
+      {3, kFunctionKeyPrefix, "F1  ", "F9  ", "F10 ", "F26 ", 1, 10, 3, 0, 0},
+      {4, kNoPrefix, "", "", "", "", 0, 0, 0, 0, 0},
+      {255, kNoPrefix, "", "", "", "", 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     const PrefixKind kind = PrefixKindOf(static_cast<std::uint8_t>(c.mode));
     EXPECT_EQ(kind, c.kind);
     EXPECT_EQ(TopicPrefix(kind, 1), c.prefix_1);
+    EXPECT_EQ(TopicPrefix(kind, 9), c.prefix_9);
     EXPECT_EQ(TopicPrefix(kind, 10), c.prefix_10);
     EXPECT_EQ(TopicPrefix(kind, 26), c.prefix_26);
     EXPECT_EQ(DirectTopic(kind, KeyF1, 5), c.f1);
