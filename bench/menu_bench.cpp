@@ -51,7 +51,7 @@ void LayoutAndDraw(benchmark::State& state, Adapter adapter) {
   const auto program_run = StartMenuMachine(host, adapter);
   const MenuDefinition menu = EighteenLineMenu();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DrawnMenu(menu).Choice);
+    benchmark::DoNotOptimize(DrawnMenu(menu).HighlightLine);
     benchmark::ClobberMemory();
   }
 }

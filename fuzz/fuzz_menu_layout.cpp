@@ -86,10 +86,10 @@ void CheckLayout(const MenuDefinition& menu) {
   LayoutMenu(run);
   FuzzCheck(run.Menu.PicksPerLine >= 1, "at least one pick per row");
   FuzzCheck(run.LineCount >= 1 && run.LineCount <= kMaxTopics, "1 to 30 display lines");
-  FuzzCheck(run.Menu.LeftCol >= 1 && run.RightCol <= 80, "the area lies on columns 1..80");
-  FuzzCheck(run.Menu.LeftCol <= run.RightCol, "the area has a width");
-  FuzzCheck(run.Menu.TopRow >= 1 && run.BottomRow <= 25, "the area lies on rows 1..25");
-  FuzzCheck(run.Menu.TopRow <= run.BottomRow, "the area has a height");
+  FuzzCheck(run.AreaLeftCol >= 1 && run.RightCol <= 80, "the area lies on columns 1..80");
+  FuzzCheck(run.AreaLeftCol <= run.RightCol, "the area has a width");
+  FuzzCheck(run.AreaTopRow >= 1 && run.BottomRow <= 25, "the area lies on rows 1..25");
+  FuzzCheck(run.AreaTopRow <= run.BottomRow, "the area has a height");
   for (std::size_t k = 0; k < run.LineCount; ++k) {
     FuzzCheck(run.Menu.Topics[k].size() == run.PickWidth, "every line is PickWidth wide");
     FuzzCheck(run.LineKind[k] <= kSpacerLine, "only picks and spacers are displayed");

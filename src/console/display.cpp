@@ -120,9 +120,9 @@ bool SwitchCursor(bool on) {
 }
 
 void DrawBackdrop() {
-  const std::uint8_t foreground = ForegroundFor(BackdropForeground, false, false);
-  FillRect(1, 1, kScreenColumns, TextRowCount(), foreground, BackgroundFor(BackdropBackground),
-           BackdropChar);
+  const std::uint8_t foreground = ForegroundFor(kBackdropForeground, false, false);
+  FillRect(1, 1, kScreenColumns, TextRowCount(), foreground, BackgroundFor(kBackdropBackground),
+           kBackdropChar);
 }
 
 void ClearTextScreen() {

@@ -10,9 +10,9 @@
 
 namespace taviron {
 
-constexpr std::uint8_t BackdropForeground = 6;  // brown
-constexpr std::uint8_t BackdropBackground = 1;  // blue
-constexpr std::uint8_t BackdropChar = 0xB0;     // light shade
+constexpr std::uint8_t kBackdropForeground = 6;  // brown
+constexpr std::uint8_t kBackdropBackground = 1;  // blue
+constexpr std::uint8_t kBackdropChar = 0xB0;     // light shade
 
 // Once per run (later calls do nothing): keeps the start-up mode and
 // attribute, picks the display policy from the mode (0, 2, 7, 258 and 263 are
@@ -24,13 +24,14 @@ void ConsoleStartup();
 // attribute and clears from the cursor to the end of its line.
 void ConsoleExitHook();
 
-// Console foreground, or both colours, through the display policy.
+// The text console's foreground, or both its colours, through the display
+// policy.
 void SetTextColour(std::int16_t colour);
 void SetColours(std::int16_t foreground, std::int16_t background);
 
 // Colours for a direct-video fill through the display policy. ForegroundFor
-// also sets or clears the console's intensity bit and remembers reverse for
-// the next BackgroundFor.
+// also sets or clears the text console's intensity bit and remembers reverse
+// for the next BackgroundFor.
 std::uint8_t ForegroundFor(std::uint8_t colour, bool reverse, bool bright);
 std::uint8_t BackgroundFor(std::uint8_t colour);
 

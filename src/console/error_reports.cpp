@@ -16,10 +16,10 @@ constexpr std::string_view kHelpWords = " ? /? \\? -? HELP";
 // The verb a code of 0 or 1 characters stands for.
 std::string_view VerbForCode(std::string_view code) {
   char needle[2] = {'/', code.empty() ? '\0' : code.front()};
-  const std::size_t start = VerbList.find(std::string_view(needle, 1 + code.size()));
+  const std::size_t start = kVerbList.find(std::string_view(needle, 1 + code.size()));
   if (start == std::string_view::npos) return {};
-  const std::size_t end = VerbList.find('/', start + 1);
-  return VerbList.substr(start + 1, end - start - 1);
+  const std::size_t end = kVerbList.find('/', start + 1);
+  return kVerbList.substr(start + 1, end - start - 1);
 }
 
 ScreenText CannotText(std::string_view verb, std::string_view name) {

@@ -13,14 +13,14 @@
 namespace taviron {
 
 // The slash-separated verbs that a one-character verb code picks from.
-constexpr std::string_view VerbList = "/access/build/close/init/make/open/read/seek/use/write to/";
+constexpr std::string_view kVerbList = "/access/build/close/init/make/open/read/seek/use/write to/";
 
 // Opens the text file for reading under the name as given (never cut) and
 // keeps the file status in LastFileStatus; true when the file is open.
 bool OpenTextFile(DosFile& file, std::string_view name);
 
 // "Can not <verb> <name>". A verb of 0 or 1 characters is a code looked up in
-// VerbList (case-sensitive; empty is "access", an unknown code gives an empty
+// kVerbList (case-sensitive; empty is "access", an unknown code gives an empty
 // verb). A message longer than 76 characters names the file without its
 // directory instead; that name is taken from the whole path, however long.
 ScreenText CannotMessage(std::string_view verb, std::string_view name);

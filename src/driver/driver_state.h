@@ -17,7 +17,7 @@ inline constexpr const char* VersionText = "1.31B";
 // The notice in the help screen's title bar (at most 56 characters).
 inline constexpr const char* NoticeText = "Made by the TAVIRON project for batch files and scripts";
 // The help screen's contact line: exactly 66 characters, so that it ends at column 80.
-inline constexpr const char* AuthorText =
+inline constexpr const char* kAuthorText =
     "The TAVIRON project -- please report problems on its issue tracker";
 // The most entries read from a menu file, and the highest saved choice accepted.
 constexpr int MaxEntries = 18;

@@ -29,7 +29,7 @@ std::array<HelpRow, 20> HelpRows() {
   const std::string entries = IntegerText(MaxEntries).Str();
   return {{
       {"Purpose:   ", 10, "Displays a menu of up to " + entries + " items"},
-      {"Author:    ", 12, AuthorText},
+      {"Author:    ", 12, kAuthorText},
       {"Format:    ", 11, "TAVIRON [menu-file-name] [nnn] [save-file-name]"},
       {"Parms:     ", 11, "Specify nnn to save & read last selection"},
       {kContinuation, 3, "nnn is a save index from 0 to 255"},

@@ -36,7 +36,7 @@ void LoadMenu() {
       ++d.EntryCount;
     }
   }
-  d.Menu.PrefixMode = d.EntryCount <= 10 ? 3 : 0;
+  d.Menu.PrefixMode = d.EntryCount <= 10 ? kFunctionKeyPrefix : kNoPrefix;
 }
 
 }  // namespace taviron

@@ -40,9 +40,9 @@ std::uint8_t AwaitInput() {
   }
 }
 
-// The code of the next key in the console: its character, or for an extended
-// key 128 plus its scan code. A scan code above 127 gives no code and the
-// byte after it is read as a scan code instead.
+// The code of the next key in the text console: its character, or for an
+// extended key 128 plus its scan code. A scan code above 127 gives no code and
+// the byte after it is read as a scan code instead.
 std::uint8_t ReadKeyCode() {
   std::uint8_t code = ConsoleGetChar();
   while (code == 0) {

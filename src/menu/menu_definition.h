@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/short_string.h"
+#include "menu/menu_styles.h"
 
 namespace taviron {
 
@@ -18,10 +19,10 @@ struct MenuDefinition {
   ScreenText Heading2;
   std::array<ScreenText, kMaxTopics> Topics{};
   std::uint8_t PicksPerLine = 0;  // picks side by side on one row; below 1 counts as 1
-  std::uint8_t PrefixMode = 0;    // 0 none, 1 digits, 2 letters, 3 function keys
+  std::uint8_t PrefixMode = 0;    // a PrefixKind: 0 none, 1 digits, 2 letters, 3 function keys
   std::uint8_t LeftCol = 0;       // 1..80; 0 centres horizontally
   std::uint8_t TopRow = 0;        // 1..25 before the screen-row offset; 0 centres vertically
-  std::uint8_t BoxStyle = 0;      // 0 none, 1-4 frames, 5 bar and rule, 6-9 frames 1-4 + shadow
+  std::uint8_t BoxStyle = 0;      // BoxKind: 0 none, 1-4 frame, 5 bar and rule, 6-9 frame + shadow
   std::uint8_t HighlightFg = 0;   // headings and the highlighted pick
   std::uint8_t HighlightBg = 0;   // the highlighted pick and its marker
   std::uint8_t NormalFg = 0;      // ordinary picks and the blank area
@@ -47,7 +48,7 @@ struct MenuDefaultSettings {
   ScreenText Heading1;
   ScreenText Heading2 = " Use \x19 \x18 to select, then press Enter ";
   std::uint8_t PicksPerLine = 1;
-  std::uint8_t PrefixMode = 3;
+  std::uint8_t PrefixMode = kFunctionKeyPrefix;
   std::uint8_t LeftCol = 0;
   std::uint8_t TopRow = 0;
   std::uint8_t BoxStyle = 6;

@@ -1,14 +1,13 @@
 #include "menu/menu_drawing.h"
 
 #include "console/display.h"
+#include "menu/menu_styles.h"
 #include "screen/boxes.h"
 #include "screen/windows.h"
 
 namespace taviron {
 namespace {
 
-constexpr int kLastColumn = 80;
-constexpr int kLogicalRows = 25;
 constexpr int kShadowWindowStyle = 5;  // blank panel with a shadow
 constexpr int kPlainWindowStyle = 0;   // blank panel without one
 
@@ -20,14 +19,15 @@ void PutOnRow(int column, int row, int foreground, int background, const ScreenT
 
 void DrawArea(const MenuRun& run) {
   const MenuDefinition& menu = run.Menu;
-  const int left = menu.LeftCol, top = menu.TopRow, right = run.RightCol, bottom = run.BottomRow;
+  const int left = run.AreaLeftCol, top = run.AreaTopRow, right = run.RightCol,
+            bottom = run.BottomRow;
   if (MenuEngine().PopUp) {
     const int style = bottom < kLogicalRows ? kShadowWindowStyle : kPlainWindowStyle;
     OpenWindow(left, ScreenRow(top), right, ScreenRow(bottom), menu.NormalFg, menu.NormalBg, style);
     return;
   }
   BlankRect(left, ScreenRow(top), right, ScreenRow(bottom), menu.NormalFg, menu.NormalBg);
-  if (menu.BoxStyle < 5 || left <= 1) return;
+  if (!BoxKind(menu.BoxStyle).HasShadow() || left <= 1) return;
   for (int row = top + 1; row <= bottom + 1; ++row) {
     PutOnRow(left - 1, row, menu.NormalFg, 0, " ");
   }
@@ -38,22 +38,20 @@ void DrawArea(const MenuRun& run) {
 void DrawBarAndRule(const MenuRun& run) {
   const MenuDefinition& menu = run.Menu;
   const ScreenText bar =
-      RepeatChar(static_cast<std::uint8_t>(run.RightCol - menu.LeftCol + 1), 223);
+      RepeatChar(static_cast<std::uint8_t>(run.RightCol - run.AreaLeftCol + 1), 223);
   const ScreenText rule = RepeatChar(static_cast<std::uint8_t>(bar.size()), 196);
-  PutOnRow(menu.LeftCol, menu.TopRow, menu.FrameFg, menu.NormalBg, bar);
-  PutOnRow(menu.LeftCol, menu.TopRow + run.HeadingRows - 1, menu.FrameFg, menu.NormalBg, rule);
+  PutOnRow(run.AreaLeftCol, run.AreaTopRow, menu.FrameFg, menu.NormalBg, bar);
+  PutOnRow(run.AreaLeftCol, run.AreaTopRow + run.HeadingRows - 1, menu.FrameFg, menu.NormalBg,
+           rule);
 }
 
 void DrawBorder(const MenuRun& run) {
   const MenuDefinition& menu = run.Menu;
-  if (menu.BoxStyle == 0) return;
-  if (menu.BoxStyle == 5) {
-    DrawBarAndRule(run);
-    return;
-  }
-  const int style = menu.BoxStyle > 5 ? menu.BoxStyle - 5 : menu.BoxStyle;
-  DrawFrame(menu.LeftCol, ScreenRow(menu.TopRow), run.RightCol, ScreenRow(run.BottomRow),
-            menu.FrameFg, menu.NormalBg, style);
+  const BoxKind box(menu.BoxStyle);
+  if (box.HasBarAndRule()) DrawBarAndRule(run);
+  if (!box.HasFrame()) return;
+  DrawFrame(run.AreaLeftCol, ScreenRow(run.AreaTopRow), run.RightCol, ScreenRow(run.BottomRow),
+            menu.FrameFg, menu.NormalBg, box.FrameLineStyle());
 }
 
 // A heading too wide for the area is written from the left column. It is cut
@@ -63,15 +61,15 @@ void DrawBorder(const MenuRun& run) {
 void DrawHeading(const MenuRun& run, int row, const ScreenText& heading) {
   if (heading.empty()) return;
   const MenuDefinition& menu = run.Menu;
-  const int last = MenuEngine().PopUp ? run.RightCol : kLastColumn;
+  const int last = MenuEngine().PopUp ? run.RightCol : kLogicalColumns;
   ScreenText text = heading;
-  text.Truncate(static_cast<std::size_t>(last + 1 - menu.LeftCol));
-  PutCentred(menu.LeftCol, run.RightCol, ScreenRow(row), menu.HighlightFg, menu.NormalBg, text);
+  text.Truncate(static_cast<std::size_t>(last + 1 - run.AreaLeftCol));
+  PutCentred(run.AreaLeftCol, run.RightCol, ScreenRow(row), menu.HighlightFg, menu.NormalBg, text);
 }
 
 void DrawHeadings(const MenuRun& run) {
   const MenuDefinition& menu = run.Menu;
-  const int first = menu.TopRow + (menu.BoxStyle != 0 ? 1 : 0);
+  const int first = run.AreaTopRow + (BoxKind(menu.BoxStyle).HasBorder() ? 1 : 0);
   DrawHeading(run, first, menu.Heading1);
   DrawHeading(run, first + (run.HeadingRows == 2 ? 0 : 1), menu.Heading2);
 }
@@ -86,13 +84,13 @@ ScreenText RepeatChar(std::uint8_t count, std::uint8_t character) {
 
 PickPlace PlaceOfPick(const MenuRun& run, int n) {
   const MenuDefinition& menu = run.Menu;
+  const int border = BoxKind(menu.BoxStyle).HasBorder() ? 1 : 0;
   const int columns = menu.PicksPerLine;
   int cell = n % columns;
-  const int row = menu.TopRow + n / columns + (cell != 0 ? 1 : 0) + run.HeadingRows -
-                  (menu.BoxStyle == 0 ? 1 : 0);
+  const int pick_row = n / columns + (cell != 0 ? 1 : 0);
+  const int row = run.AreaTopRow + border + run.HeadingRows + pick_row - 1;
   if (cell == 0) cell = columns;
-  const int column = menu.LeftCol + menu.Margin + 1 + (run.PickWidth + 1) * (cell - 1) +
-                     (menu.BoxStyle != 0 ? 1 : 0);
+  const int column = run.AreaLeftCol + menu.Margin + 1 + (run.PickWidth + 1) * (cell - 1) + border;
   return {column, ScreenRow(row)};
 }
 
@@ -116,8 +114,8 @@ void DrawMenu(MenuRun& run) {
     DrawPick(run, n, false);
     if (run.TopicNumber[static_cast<std::size_t>(n - 1)] == run.Choice) first = n;
   }
-  run.Choice = static_cast<std::int16_t>(first == 0 ? 1 : first);
-  DrawPick(run, run.Choice, true);
+  run.HighlightLine = static_cast<std::int16_t>(first == 0 ? 1 : first);
+  DrawPick(run, run.HighlightLine, true);
 }
 
 }  // namespace taviron

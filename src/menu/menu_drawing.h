@@ -27,8 +27,8 @@ PickPlace PlaceOfPick(const MenuRun& run, int n);
 // (the marker in front) or ordinary (a blank in front).
 void DrawPick(const MenuRun& run, int n, bool highlighted);
 
-// Draws the whole menu. On entry run.Choice is the topic to highlight first;
-// on return it is the display line that holds it, or 1 when none does.
+// Draws the whole menu and highlights the display line that holds the topic
+// run.Choice, or line 1 when none does; that line becomes run.HighlightLine.
 // A heading wider than the area starts at the area's left column and is cut
 // at column 80, or at the area's right column in pop-up mode. In pop-up mode the window gets its
 // shadow only when the row below the area is on the 25-row layout.

@@ -2,49 +2,27 @@
 
 #include <algorithm>
 
-#include "common/text.h"
-
 namespace taviron {
 namespace {
-
-constexpr int kScreenWidth = 80;
-constexpr int kLogicalRows = 25;
-
-// Columns the frame style adds to the width: 2 for a frame, 1 for the bar
-// style, 3 for a frame with shadow.
-int FrameColumns(int box_style) {
-  if (box_style >= 1 && box_style <= 4) return 2;
-  if (box_style == 5) return 1;
-  if (box_style >= 6) return 3;
-  return 0;
-}
 
 ScreenText& LineText(MenuRun& run, int n) {
   return run.Menu.Topics[static_cast<std::size_t>(n - 1)];
 }
 
-void SettlePrefixMode(MenuRun& run) {
-  MenuDefinition& menu = run.Menu;
-  const int last = run.LineCount;
-  if (menu.PicksPerLine < 1) menu.PicksPerLine = 1;
-  if (last == 10 && menu.PrefixMode == 1) menu.PrefixMode = 3;
-  if (last > 10 && (menu.PrefixMode == 1 || menu.PrefixMode == 3)) menu.PrefixMode = 2;
-  if (menu.PrefixMode > 3 || last > 26) menu.PrefixMode = 0;
-}
-
 void AddPrefixes(MenuRun& run) {
-  for (int n = 1; n <= run.LineCount; ++n) {
+  run.Prefixes = FittedPrefixKind(PrefixKindOf(run.Menu.PrefixMode), run.LastTopic);
+  for (int n = 1; n <= run.LastTopic; ++n) {
     if (run.LineKind[static_cast<std::size_t>(n - 1)] != kPickLine) continue;
     ScreenText& text = LineText(run, n);
-    text = TopicPrefix(run.Menu.PrefixMode, n) + text;
+    text = TopicPrefix(run.Prefixes, n) + text;
   }
 }
 
 // Removes the dropped blanks; the lines after them move up with their kind
-// and topic number.
-void CompactLines(MenuRun& run) {
+// and topic number. Returns how many lines are kept.
+int CompactLines(MenuRun& run) {
   int kept = 0;
-  for (int n = 1; n <= run.LineCount; ++n) {
+  for (int n = 1; n <= run.LastTopic; ++n) {
     const auto from = static_cast<std::size_t>(n - 1);
     if (run.LineKind[from] == kDroppedLine) continue;
     const auto to = static_cast<std::size_t>(kept++);
@@ -52,23 +30,22 @@ void CompactLines(MenuRun& run) {
     run.LineKind[to] = run.LineKind[from];
     run.TopicNumber[to] = static_cast<std::uint8_t>(n);
   }
-  run.LineCount = static_cast<std::uint8_t>(kept);
+  return kept;
 }
 
-int WidestLine(MenuRun& run) {
+int WidestLine(MenuRun& run, int lines) {
   std::size_t widest = 0;
-  for (int n = 1; n <= run.LineCount; ++n) widest = std::max(widest, LineText(run, n).size());
+  for (int n = 1; n <= lines; ++n) widest = std::max(widest, LineText(run, n).size());
   return static_cast<int>(widest);
 }
 
 // The columns left for the pick cells. A margin that would leave none is
 // lowered to the widest that leaves one.
 int AvailableWidth(MenuDefinition& menu) {
-  if (menu.BoxStyle > 9) menu.BoxStyle = 0;
-  const int frame = FrameColumns(menu.BoxStyle);
-  const int widest_margin = (kScreenWidth - 2 - frame) / 2;
+  const int frame = BoxKind(menu.BoxStyle).ExtraColumns();
+  const int widest_margin = (kLogicalColumns - 2 - frame) / 2;
   if (menu.Margin > widest_margin) menu.Margin = static_cast<std::uint8_t>(widest_margin);
-  return kScreenWidth - 1 - 2 * menu.Margin - frame;
+  return kLogicalColumns - 1 - 2 * menu.Margin - frame;
 }
 
 // Each pick cell is a marker column and PickWidth text columns; C cells must
@@ -89,8 +66,8 @@ void FitColumns(MenuRun& run, int avail) {
   run.Menu.PicksPerLine = static_cast<std::uint8_t>(columns);
 }
 
-void EqualiseWidths(MenuRun& run) {
-  for (int n = 1; n <= run.LineCount; ++n) {
+void EqualiseWidths(MenuRun& run, int lines) {
+  for (int n = 1; n <= lines; ++n) {
     ScreenText& text = LineText(run, n);
     text.Truncate(run.PickWidth);
     while (text.size() < run.PickWidth) text += ' ';
@@ -98,32 +75,35 @@ void EqualiseWidths(MenuRun& run) {
 }
 
 void PlaceHorizontally(MenuRun& run) {
-  MenuDefinition& menu = run.Menu;
-  const int box_width =
-      2 * menu.Margin + menu.PicksPerLine * (run.PickWidth + 1) + FrameColumns(menu.BoxStyle);
+  const MenuDefinition& menu = run.Menu;
+  const int box_width = 2 * menu.Margin + menu.PicksPerLine * (run.PickWidth + 1) +
+                        BoxKind(menu.BoxStyle).ExtraColumns();
   int left = menu.LeftCol;
-  if (left == 0) left = std::max(1, (kScreenWidth - box_width) / 2);
-  if (left + box_width < kScreenWidth) {
+  if (left == 0) left = std::max(1, (kLogicalColumns - box_width) / 2);
+  if (left + box_width < kLogicalColumns) {
     run.RightCol = static_cast<std::int16_t>(left + box_width);
   } else {
-    run.RightCol = kScreenWidth;
-    left = kScreenWidth + 1 - box_width;
+    run.RightCol = kLogicalColumns;
+    left = kLogicalColumns + 1 - box_width;
   }
-  menu.LeftCol = static_cast<std::uint8_t>(left);
+  run.AreaLeftCol = static_cast<std::int16_t>(left);
 }
 
 int HeadingRowsOf(const MenuDefinition& menu) {
   int rows = (menu.Heading1.empty() ? 0 : 1) + (menu.Heading2.empty() ? 0 : 1);
   if (rows > 0) ++rows;
-  if (menu.BoxStyle == 5) ++rows;
+  if (BoxKind(menu.BoxStyle).HasBarAndRule()) ++rows;
   return rows;
 }
 
-void PlaceVertically(MenuRun& run) {
-  MenuDefinition& menu = run.Menu;
+// Places the area on the rows, and shows the lines that fit on them.
+void PlaceVertically(MenuRun& run, int lines) {
+  const MenuDefinition& menu = run.Menu;
+  const BoxKind box(menu.BoxStyle);
   const int columns = menu.PicksPerLine;
-  const int pick_rows = run.LineCount / columns + (run.LineCount % columns != 0 ? 1 : 0);
-  const int border_rows = menu.BoxStyle == 0 ? 0 : (menu.BoxStyle <= 5 ? 2 : 3);
+  const int pick_rows = lines / columns + (lines % columns != 0 ? 1 : 0);
+  const int border_rows = box.ExtraRows();
+  run.LineCount = static_cast<std::uint8_t>(lines);
   run.HeadingRows = static_cast<std::int16_t>(HeadingRowsOf(menu));
   const int under_picks = run.HeadingRows > 0 ? 1 : 0;
   int box_height = border_rows + pick_rows + run.HeadingRows + under_picks;
@@ -132,7 +112,7 @@ void PlaceVertically(MenuRun& run) {
     run.LineCount = static_cast<std::uint8_t>(columns * rows_for_picks);
     box_height = kLogicalRows;
   }
-  const bool shadow_row = menu.BoxStyle > 4;
+  const bool shadow_row = box.HasShadow();
   int top = menu.TopRow;
   if (top == 0) top = (kLogicalRows - box_height) / 2 + 1;
   if (top + box_height - 1 <= kLogicalRows) {
@@ -141,35 +121,21 @@ void PlaceVertically(MenuRun& run) {
     run.BottomRow = shadow_row ? kLogicalRows - 1 : kLogicalRows;
     top = kLogicalRows + 1 - box_height;
   }
-  menu.TopRow = static_cast<std::uint8_t>(top);
+  run.AreaTopRow = static_cast<std::int16_t>(top);
 }
 
 }  // namespace
 
-ScreenText TopicPrefix(int prefix_mode, int n) {
-  ScreenText prefix;
-  if (prefix_mode == 1) {
-    prefix = IntegerText(n) + " ";
-  } else if (prefix_mode == 2 && n >= 1 && n <= 26) {
-    prefix += static_cast<char>('A' + n - 1);
-    prefix += ' ';
-  } else if (prefix_mode == 3) {
-    prefix = "F" + IntegerText(n);
-    while (prefix.size() < 4) prefix += ' ';
-  }
-  return prefix;
-}
-
 void ClassifyTopics(MenuRun& run) {
   run.PickCount = 0;
-  run.LineCount = 0;
+  run.LastTopic = 0;
   bool spacer_placed = false;
   const bool spacers = MenuEngine().SpacerBlanks && run.Menu.PicksPerLine == 1;
   for (int n = 1; n <= kMaxTopics; ++n) {
     const auto index = static_cast<std::size_t>(n - 1);
     if (!run.Menu.Topics[index].empty()) {
       ++run.PickCount;
-      run.LineCount = static_cast<std::uint8_t>(n);
+      run.LastTopic = static_cast<std::uint8_t>(n);
       spacer_placed = false;
       run.LineKind[index] = kPickLine;
     } else if (spacers && !spacer_placed) {
@@ -179,18 +145,18 @@ void ClassifyTopics(MenuRun& run) {
       run.LineKind[index] = kDroppedLine;
     }
   }
-  if (run.LineCount == 0) MenuError(kNoMenuTopics);
+  if (run.LastTopic == 0) MenuError(kNoMenuTopics);
 }
 
 void LayoutMenu(MenuRun& run) {
-  SettlePrefixMode(run);
+  if (run.Menu.PicksPerLine < 1) run.Menu.PicksPerLine = 1;
   AddPrefixes(run);
-  CompactLines(run);
-  run.PickWidth = static_cast<std::uint8_t>(WidestLine(run));
+  const int kept = CompactLines(run);
+  run.PickWidth = static_cast<std::uint8_t>(WidestLine(run, kept));
   FitColumns(run, AvailableWidth(run.Menu));
-  EqualiseWidths(run);
+  EqualiseWidths(run, kept);
   PlaceHorizontally(run);
-  PlaceVertically(run);
+  PlaceVertically(run, kept);
 }
 
 }  // namespace taviron

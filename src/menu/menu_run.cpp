@@ -30,9 +30,9 @@ int Wrapped(int h, int columns, int lines) {
 }
 
 void JumpTo(MenuRun& run, int line) {
-  DrawPick(run, run.Choice, false);
-  run.Choice = static_cast<std::int16_t>(line);
-  DrawPick(run, run.Choice, true);
+  DrawPick(run, run.HighlightLine, false);
+  run.HighlightLine = static_cast<std::int16_t>(line);
+  DrawPick(run, run.HighlightLine, true);
 }
 
 // A direct choice of topic t: true (the loop ends) when t is a pick on screen.
@@ -42,24 +42,6 @@ bool ChooseTopic(MenuRun& run, int t) {
   while (TopicOf(run, line) != t) ++line;
   JumpTo(run, line);
   return true;
-}
-
-// The direct choice a digit, letter or function key stands for in the prefix
-// mode, or 0 when it stands for none.
-int DirectChoice(const MenuRun& run, std::uint8_t key) {
-  const int mode = run.Menu.PrefixMode;
-  int t = 0;
-  bool within_lines = true;
-  if (key >= KeyF1 && key <= KeyF10 && mode == 3) {
-    t = key - (KeyF1 - 1);
-    within_lines = false;
-  } else if (key >= '0' && key <= '9' && (mode == 1 || mode == 3)) {
-    t = key - '0';
-  } else if (key >= 'A' && key <= 'Z' && mode == 2) {
-    t = key - 'A' + 1;
-  }
-  if (within_lines && (t < 1 || t > run.LineCount)) return 0;
-  return t;
 }
 
 bool Escape(MenuRun& run) {
@@ -73,7 +55,7 @@ bool Escape(MenuRun& run) {
 
 // Moves the highlight when the key is a movement key; false for any other key.
 bool MoveByKey(MenuRun& run, std::uint8_t key) {
-  const int columns = run.Menu.PicksPerLine, lines = run.LineCount, h = run.Choice;
+  const int columns = run.Menu.PicksPerLine, lines = run.LineCount, h = run.HighlightLine;
   switch (key) {
     case KeyDown:
       MoveHighlight(run, columns);
@@ -124,7 +106,7 @@ bool ActOnKey(MenuRun& run, std::uint8_t key) {
     case KeyRightButton:
       return Escape(run);
     default: {
-      const int t = DirectChoice(run, key);
+      const int t = DirectTopic(run.Prefixes, key, run.LineCount);
       return t != 0 && ChooseTopic(run, t);
     }
   }
@@ -145,17 +127,17 @@ bool IsPickTopic(const MenuRun& run, int t) {
 
 void MoveHighlight(MenuRun& run, int step) {
   const int columns = run.Menu.PicksPerLine, lines = run.LineCount;
-  DrawPick(run, run.Choice, false);
-  int h = Wrapped(run.Choice + step, columns, lines);
+  DrawPick(run, run.HighlightLine, false);
+  int h = Wrapped(run.HighlightLine + step, columns, lines);
   if (LineKindOf(run, h) == kSpacerLine) h = Wrapped(h + step, columns, lines);
-  run.Choice = static_cast<std::int16_t>(h);
-  DrawPick(run, run.Choice, true);
+  run.HighlightLine = static_cast<std::int16_t>(h);
+  DrawPick(run, run.HighlightLine, true);
 }
 
 void MenuKeyLoop(MenuRun& run) {
   while (!ActOnKey(run, UpperCaseKey(NextKey()))) {
   }
-  run.Choice = static_cast<std::int16_t>(TopicOf(run, run.Choice));
+  run.Choice = static_cast<std::int16_t>(TopicOf(run, run.HighlightLine));
 }
 
 void RunMenu(MenuDefinition menu, std::int16_t& choice) {

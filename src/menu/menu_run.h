@@ -17,8 +17,8 @@ namespace taviron {
 // is shown. AutoSelectLimit is -1 again afterwards.
 void RunMenu(MenuDefinition menu, std::int16_t& choice);
 
-// Reads key codes until a choice or an escape; run.Choice then holds the
-// topic number of the highlighted line.
+// Reads key codes until a choice or an escape, moving run.HighlightLine;
+// run.Choice then holds the topic number of the highlighted line.
 void MenuKeyLoop(MenuRun& run);
 
 // Moves the highlight by step (1, -1, PicksPerLine or -PicksPerLine), wrapping

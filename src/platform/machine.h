@@ -112,7 +112,7 @@ struct Machine {
   std::uint8_t mouse_buttons = 0;  // bit 0 left, bit 1 right
 
   std::uint32_t heap_used = 0;
-  std::uint32_t bells = 0;  // bells the console sounded
+  std::uint32_t bells = 0;  // bells the text console sounded
 };
 
 // The machine of the run in progress. StartMachine sets the run's new machine

@@ -1,7 +1,7 @@
 // Boxes and fills: runs of one character, blank and filled rectangles, frames
 // in five line styles or any single character, panels, coloured and centred
 // texts. Everything is written straight into the screen buffer through the
-// video primitives, row by row; nothing moves the cursor or changes the
+// video primitives, row by row; nothing moves the cursor or changes the text
 // console's colour. Corners, colours and styles are 16-bit integers: only the
 // low 16 bits of an int count, and only the low byte reaches the primitives.
 // Upper-left corner first, corners inclusive; x2 above 80 is cut to 80 by

@@ -109,7 +109,7 @@ TEST_F(DisplayTest, BackdropCoversEveryRow) {
     const int rows = c.config.rows;
     for (int row = 1; row <= rows; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        ASSERT_EQ(ScreenChar(column, row), BackdropChar) << column << "," << row;
+        ASSERT_EQ(ScreenChar(column, row), kBackdropChar) << column << "," << row;
         ASSERT_EQ(ScreenAttribute(column, row), c.attribute) << column << "," << row;
       }
     }

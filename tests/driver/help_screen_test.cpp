@@ -38,7 +38,7 @@ constexpr HelpLine kLines[] = {
     {"           ", "file if it is selected.", 7},
 };
 
-std::string TextOf(const HelpLine& line) { return line.text[0] != '\0' ? line.text : AuthorText; }
+std::string TextOf(const HelpLine& line) { return line.text[0] != '\0' ? line.text : kAuthorText; }
 
 class HelpScreenTest : public DriverTest {
  protected:
@@ -54,7 +54,7 @@ class HelpScreenTest : public DriverTest {
 TEST_F(HelpScreenTest, FixedTextsFitTheirPlaces) {
   EXPECT_LE(std::string(NoticeText).size(), 56u);
   EXPECT_NE(std::string(NoticeText).find("TAVIRON"), std::string::npos);
-  EXPECT_EQ(std::string(AuthorText).size(), 66u);
+  EXPECT_EQ(std::string(kAuthorText).size(), 66u);
 }
 
 TEST_F(HelpScreenTest, EveryRowHoldsItsLabelAndText) {
@@ -77,7 +77,7 @@ TEST_F(HelpScreenTest, EveryRowHoldsItsLabelAndText) {
       EXPECT_EQ(ScreenRowText(row, EndedMachine()), std::string(80, ' ')) << row;
     // The author's line ends at column 80, the cursor wrapped to the next row
     // by itself, and the help ends with the cursor on row 23.
-    EXPECT_EQ(ScreenChar(80, 4, EndedMachine()), static_cast<std::uint8_t>(AuthorText[65]));
+    EXPECT_EQ(ScreenChar(80, 4, EndedMachine()), static_cast<std::uint8_t>(kAuthorText[65]));
     EXPECT_EQ(EndedMachine().cursor_row + 1, 23);
     EXPECT_EQ(EndedMachine().cursor_column + 1, 1);
   }

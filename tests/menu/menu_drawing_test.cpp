@@ -144,11 +144,11 @@ TEST_F(MenuDrawingTest, PicksFillEachRowLeftToRight) {
   for (const Place& p : places) {
     SCOPED_TRACE(p.line);
     EXPECT_EQ(ScreenSpan(p.column, p.column + 4, p.row),
-              TopicPrefix(3, p.line).Str() + char('a' + p.line - 1));
+              TopicPrefix(kFunctionKeyPrefix, p.line).Str() + char('a' + p.line - 1));
     EXPECT_EQ(CharAt(p.column - 1, p.row), p.highlighted ? kMarker : ' ');
     EXPECT_EQ(ScreenAttribute(p.column, p.row), p.highlighted ? 0x0F : 0x13);
   }
-  EXPECT_EQ(run.Choice, 4);
+  EXPECT_EQ(run.HighlightLine, 4);
 }
 
 TEST_F(MenuDrawingTest, UnframedMenuStartsOnItsTopRow) {
@@ -156,8 +156,8 @@ TEST_F(MenuDrawingTest, UnframedMenuStartsOnItsTopRow) {
   menu.BoxStyle = 0;
   menu.Heading2 = "Pick one";
   const MenuRun run = Drawn(menu);
-  ASSERT_EQ(run.Menu.LeftCol, 31);
-  ASSERT_EQ(run.Menu.TopRow, 9);
+  ASSERT_EQ(run.AreaLeftCol, 31);
+  ASSERT_EQ(run.AreaTopRow, 9);
   ExpectSpans({{31, 49, 10, ' ', 0x13},  // under the heading: no frame anywhere
                {31, 35, 9, ' ', 0x13},
                {31, 33, 11, ' ', 0x13},
@@ -176,7 +176,7 @@ TEST_F(MenuDrawingTest, BarAndRuleStyle) {
   menu.Heading1 = "One";
   menu.Heading2 = "Two";
   const MenuRun run = Drawn(menu);
-  const int left = run.Menu.LeftCol, top = run.Menu.TopRow;
+  const int left = run.AreaLeftCol, top = run.AreaTopRow;
   const int right = run.RightCol, bottom = run.BottomRow;
   ASSERT_EQ(top, 7);
   ASSERT_EQ(bottom, 17);
@@ -204,8 +204,8 @@ TEST_F(MenuDrawingTest, LoneSecondHeadingTakesTheFirstHeadingRow) {
     menu.Heading2 = "Second";
     menu.BoxStyle = static_cast<std::uint8_t>(c.box_style);
     const MenuRun run = Drawn(menu);
-    const int row = run.Menu.TopRow + c.heading_row;
-    const int start = run.Menu.LeftCol + (run.RightCol - run.Menu.LeftCol + 1 - 6) / 2;
+    const int row = run.AreaTopRow + c.heading_row;
+    const int start = run.AreaLeftCol + (run.RightCol - run.AreaLeftCol + 1 - 6) / 2;
     EXPECT_EQ(ScreenSpan(start, start + 5, row), "Second");
     EXPECT_EQ(CharAt(start - 1, row), c.left_of_heading);
     EXPECT_EQ(ScreenAttribute(start, row), 0x1F);
@@ -221,9 +221,9 @@ TEST_F(MenuDrawingTest, FirstHighlightGoesToTheChosenTopicsLineOrLineOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     const MenuRun run = Drawn(MenuOf({"a", "b", "", "", "e"}), c.choice);
-    EXPECT_EQ(run.Choice, c.line);
-    const int first_row = run.Menu.TopRow + run.HeadingRows + 1;
-    const int marker_column = run.Menu.LeftCol + run.Menu.Margin + 1;
+    EXPECT_EQ(run.HighlightLine, c.line);
+    const int first_row = run.AreaTopRow + run.HeadingRows + 1;
+    const int marker_column = run.AreaLeftCol + run.Menu.Margin + 1;
     for (int line = 1; line <= run.LineCount; ++line) {
       EXPECT_EQ(CharAt(marker_column, first_row + line - 1), line == c.line ? kMarker : ' ');
     }
@@ -235,12 +235,12 @@ TEST_F(MenuDrawingTest, NoShadowAtTheLeftEdgeAndHeadingsStopAtColumn80) {
   menu.LeftCol = 1;
   menu.Heading1 = ScreenText(std::string(60, 'H'));
   const MenuRun left_run = Drawn(menu);
-  ASSERT_EQ(left_run.Menu.LeftCol, 1);
+  ASSERT_EQ(left_run.AreaLeftCol, 1);
   EXPECT_EQ(ScreenRowText(left_run.BottomRow + 1), std::string(80, kBackdrop));
 
   menu.LeftCol = 255;
   const MenuRun right_run = Drawn(menu);
-  const int left = right_run.Menu.LeftCol, row = right_run.Menu.TopRow + 1;
+  const int left = right_run.AreaLeftCol, row = right_run.AreaTopRow + 1;
   ASSERT_EQ(right_run.RightCol, 80);
   EXPECT_EQ(ScreenSpan(left, 80, row), std::string(static_cast<std::size_t>(81 - left), 'H'));
   EXPECT_EQ(CharAt(1, row + 1), kBackdrop);
@@ -303,7 +303,7 @@ TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
                 const std::vector<std::uint8_t> before(Pc().video_memory.begin(),
                                                        Pc().video_memory.end());
                 const MenuRun run = Drawn(menu);
-                ASSERT_TRUE(BackdropOutside(run.Menu.LeftCol - 1, run.Menu.TopRow + offset,
+                ASSERT_TRUE(BackdropOutside(run.AreaLeftCol - 1, run.AreaTopRow + offset,
                                             run.RightCol, run.BottomRow + 1 + offset));
                 ASSERT_TRUE(SameBeyondTheScreen(before));
                 if (!pop_up) continue;

@@ -46,8 +46,8 @@ TEST_F(MenuLayoutTest, ClassifyCountsPicksAndLastNonBlankTopic) {
   run.Menu = MenuOf({"", "a", "", "b", "c", "", ""});
   ClassifyTopics(run);
   EXPECT_EQ(run.PickCount, 3);
-  EXPECT_EQ(run.LineCount, 5);
-  EXPECT_EQ(run.LineKind[5], kSpacerLine);  // topic 6 lies beyond LineCount
+  EXPECT_EQ(run.LastTopic, 5);
+  EXPECT_EQ(run.LineKind[5], kSpacerLine);  // topic 6 lies beyond LastTopic
   EXPECT_EQ(run.LineKind[6], kDroppedLine);
 }
 
@@ -65,7 +65,7 @@ TEST_F(MenuLayoutTest, PrefixModeFollowsTheLastTopicNumber) {
     topics.back() = "last";
     MenuDefinition menu = MenuOf(topics);
     menu.PrefixMode = static_cast<std::uint8_t>(c.mode_in);
-    EXPECT_EQ(LaidOut(menu).Menu.PrefixMode, c.mode_out);
+    EXPECT_EQ(LaidOut(menu).Prefixes, c.mode_out);
   }
 }
 
@@ -92,16 +92,6 @@ TEST_F(MenuLayoutTest, PrefixesFollowTopicNumbersAndSkipBlanks) {
       EXPECT_EQ(run.Menu.Topics[i].Str(), expected) << "line " << i + 1;
     }
   }
-}
-
-TEST_F(MenuLayoutTest, TopicPrefixTexts) {
-  EXPECT_EQ(TopicPrefix(3, 1), "F1  ");
-  EXPECT_EQ(TopicPrefix(3, 9), "F9  ");
-  EXPECT_EQ(TopicPrefix(3, 10), "F10 ");
-  EXPECT_EQ(TopicPrefix(1, 7), "7 ");
-  EXPECT_EQ(TopicPrefix(2, 1), "A ");
-  EXPECT_EQ(TopicPrefix(2, 26), "Z ");
-  EXPECT_EQ(TopicPrefix(0, 4), "");
 }
 
 TEST_F(MenuLayoutTest, PrefixAndWidthCutsLoseTheEndOfALine) {
@@ -160,9 +150,9 @@ TEST_F(MenuLayoutTest, PlacementWithTheDefaults) {
     menu.Heading1 = "Heading";
     menu.PrefixMode = 0;
     const MenuRun run = LaidOut(menu);
-    EXPECT_EQ(run.Menu.LeftCol, c.left);
+    EXPECT_EQ(run.AreaLeftCol, c.left);
     EXPECT_EQ(run.RightCol, c.right);
-    EXPECT_EQ(run.Menu.TopRow, c.top);
+    EXPECT_EQ(run.AreaTopRow, c.top);
     EXPECT_EQ(run.BottomRow, c.bottom);
     EXPECT_EQ(run.LineCount, c.line_count);
     EXPECT_EQ(run.HeadingRows, 3);
@@ -187,7 +177,7 @@ TEST_F(MenuLayoutTest, HeadingRowsByHeadingsAndStyle) {
     menu.BoxStyle = static_cast<std::uint8_t>(c.box_style);
     const MenuRun run = LaidOut(menu);
     EXPECT_EQ(run.HeadingRows, c.heading_rows);
-    EXPECT_EQ(run.Menu.TopRow, c.top);
+    EXPECT_EQ(run.AreaTopRow, c.top);
     EXPECT_EQ(run.BottomRow, c.bottom);
   }
 }
@@ -209,10 +199,12 @@ TEST_F(MenuLayoutTest, HostPositionsAreKeptOrPulledBackOnScreen) {
     menu.TopRow = static_cast<std::uint8_t>(c.top_in);
     menu.BoxStyle = static_cast<std::uint8_t>(c.box_style);
     const MenuRun run = LaidOut(menu);
-    EXPECT_EQ(run.Menu.LeftCol, c.left);
+    EXPECT_EQ(run.AreaLeftCol, c.left);
     EXPECT_EQ(run.RightCol, c.right);
-    EXPECT_EQ(run.Menu.TopRow, c.top);
+    EXPECT_EQ(run.AreaTopRow, c.top);
     EXPECT_EQ(run.BottomRow, c.bottom);
+    EXPECT_EQ(run.Menu.LeftCol, c.left_in);  // the settings stay as they were asked for
+    EXPECT_EQ(run.Menu.TopRow, c.top_in);
   }
 }
 
@@ -243,16 +235,16 @@ TEST_F(MenuLayoutTest, EverySettingKeepsTheMenuOnTheScreen) {
               menu.TopRow = static_cast<std::uint8_t>(top);
               const MenuRun run = LaidOut(menu);
               const MenuDefinition& m = run.Menu;
-              const int framed = m.BoxStyle != 0 ? 1 : 0;
-              const int first_marker = m.LeftCol + m.Margin + framed;
+              const int framed = style >= 1 && style <= 9 ? 1 : 0;
+              const int first_marker = run.AreaLeftCol + m.Margin + framed;
               const int last_text = first_marker + m.PicksPerLine * (run.PickWidth + 1) - 1;
-              const int shadow = m.BoxStyle >= 5 ? 1 : 0;
+              const int shadow = style >= 5 && style <= 9 ? 1 : 0;
               ASSERT_GE(m.PicksPerLine, 1);
-              ASSERT_GE(m.LeftCol, 1);
+              ASSERT_GE(run.AreaLeftCol, 1);
               ASSERT_LE(run.RightCol, 80);
-              ASSERT_GE(first_marker, m.LeftCol);
+              ASSERT_GE(first_marker, run.AreaLeftCol);
               ASSERT_LE(last_text, run.RightCol);
-              ASSERT_GE(m.TopRow, 1);
+              ASSERT_GE(run.AreaTopRow, 1);
               ASSERT_LE(run.BottomRow + shadow, 25);
               ASSERT_GE(run.LineCount, 1);
             }

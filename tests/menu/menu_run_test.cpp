@@ -293,8 +293,8 @@ TEST_F(MenuRunTest, AMoveRedrawsTheOldAndTheNewLineOnly) {
     DrawMenu(run);
     const int columns = run.Menu.PicksPerLine;
     for (int step : {1, 1, -1, columns, columns, -columns, -1, -1, columns, 1, -columns}) {
-      SCOPED_TRACE(testing::Message() << "from line " << run.Choice << " step " << step);
-      const int old_line = run.Choice;
+      SCOPED_TRACE(testing::Message() << "from line " << run.HighlightLine << " step " << step);
+      const int old_line = run.HighlightLine;
       // Marks every text cell of the lines the move has no business with.
       for (int n = 1; n <= run.LineCount; ++n) {
         if (n != old_line) PutText(PlaceOfPick(run, n).column, PlaceOfPick(run, n).row, 0x4E, "#");
@@ -304,10 +304,10 @@ TEST_F(MenuRunTest, AMoveRedrawsTheOldAndTheNewLineOnly) {
       for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column) markers += ScreenChar(column, row) == 16;
       EXPECT_EQ(markers, 1);
-      const PickPlace place = PlaceOfPick(run, run.Choice);
+      const PickPlace place = PlaceOfPick(run, run.HighlightLine);
       EXPECT_EQ(ScreenChar(place.column - 1, place.row), 16);
       for (int n = 1; n <= run.LineCount; ++n) {
-        if (n == old_line || n == run.Choice) continue;
+        if (n == old_line || n == run.HighlightLine) continue;
         EXPECT_EQ(ScreenChar(PlaceOfPick(run, n).column, PlaceOfPick(run, n).row), '#')
             << "line " << n;
       }
