@@ -211,8 +211,8 @@ TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
     std::uint8_t answer;
   };
   Start({.mouse_vector_set = true, .mouse_driver_answers = true});
-  PushKey(kEnterKey);  // typed while the screen was drawn
-  PushKey(kUpKey);
+  PushKey(Pc(), kEnterKey);  // typed while the screen was drawn
+  PushKey(Pc(), kUpKey);
   host_.MoveMouseCells(0, -4).MoveMouseCells(6, 0).Press(ExtendedKey(3)).Type("n");
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, 'n');
@@ -221,11 +221,11 @@ TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   host_.MoveMouseCells(0, 5).Buttons(1);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyLeftButton);
-  SetMouseButtons(0);
+  SetMouseButtons(Pc(), 0);
   host_.Buttons(2);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyRightButton);
-  SetMouseButtons(0);
+  SetMouseButtons(Pc(), 0);
   host_.Press(kHomeKey);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyHome);

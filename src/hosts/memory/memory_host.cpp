@@ -1,19 +1,6 @@
 #include "hosts/memory/memory_host.h"
 
 namespace taviron {
-namespace {
-
-std::uint16_t DisplayedOffset(int column, int row) {
-  return static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
-}
-
-std::uint8_t DisplayedByte(int column, int row, int which) {
-  std::uint8_t cell[2];
-  CopyFromVideo(DisplayedSegment(), DisplayedOffset(column, row), cell, 2);
-  return cell[which];
-}
-
-}  // namespace
 
 MemoryHost& MemoryHost::Press(KeyStroke key) {
   script_.push_back({.kind = Step::Kind::kKey, .key = key});
@@ -45,10 +32,10 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
   return *this;
 }
 
-void MemoryHost::Wait(Machine&, std::optional<std::uint64_t> deadline) {
+WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
-    return;
+    return WaitResult::Deadline();
   }
   while (!script_.empty()) {
     const Step step = script_.front();
@@ -58,40 +45,56 @@ void MemoryHost::Wait(Machine&, std::optional<std::uint64_t> deadline) {
         now_ += step.milliseconds;
         continue;
       case Step::Kind::kKey:
-        PushKey(step.key);
-        return;
+        PushKey(machine, step.key);
+        break;
       case Step::Kind::kBreak:
-        SignalBreak();
-        return;
+        SignalBreak(machine);
+        break;
       case Step::Kind::kMouseMove:
-        MoveMouse(step.dx, step.dy);
-        return;
+        MoveMouse(machine, step.dx, step.dy);
+        break;
       case Step::Kind::kButtons:
-        SetMouseButtons(step.buttons);
-        return;
+        SetMouseButtons(machine, step.buttons);
+        break;
     }
+    return WaitResult::Input();
   }
   throw ScriptExhausted();
 }
 
-std::uint8_t ScreenChar(int column, int row) { return DisplayedByte(column, row, 0); }
-std::uint8_t ScreenAttribute(int column, int row) { return DisplayedByte(column, row, 1); }
+std::uint8_t ScreenChar(const Machine& machine, int column, int row) {
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column - 1, row - 1));
+}
 
-std::string ScreenSpan(int first_column, int last_column, int row) {
+std::uint8_t ScreenAttribute(const Machine& machine, int column, int row) {
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column - 1, row - 1) >> 8);
+}
+
+std::string ScreenSpan(const Machine& machine, int first_column, int last_column, int row) {
   std::string text;
   for (int column = first_column; column <= last_column; ++column) {
-    text += static_cast<char>(ScreenChar(column, row));
+    text += static_cast<char>(ScreenChar(machine, column, row));
   }
   return text;
 }
 
-std::string ScreenRowText(int row) { return ScreenSpan(1, kScreenColumns, row); }
+std::string ScreenRowText(const Machine& machine, int row) {
+  return ScreenSpan(machine, 1, kScreenColumns, row);
+}
 
-std::string ScreenPicture() {
+std::string ScreenPicture(const Machine& machine) {
   std::string picture;
-  const int rows = Pc().bios_rows_minus_one + 1;
-  for (int row = 1; row <= rows; ++row) picture += ScreenRowText(row) + "\n";
+  const int rows = machine.bios_rows_minus_one + 1;
+  for (int row = 1; row <= rows; ++row) picture += ScreenRowText(machine, row) + "\n";
   return picture;
 }
+
+std::uint8_t ScreenChar(int column, int row) { return ScreenChar(Pc(), column, row); }
+std::uint8_t ScreenAttribute(int column, int row) { return ScreenAttribute(Pc(), column, row); }
+std::string ScreenSpan(int first_column, int last_column, int row) {
+  return ScreenSpan(Pc(), first_column, last_column, row);
+}
+std::string ScreenRowText(int row) { return ScreenRowText(Pc(), row); }
+std::string ScreenPicture() { return ScreenPicture(Pc()); }
 
 }  // namespace taviron

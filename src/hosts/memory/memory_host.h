@@ -33,7 +33,7 @@ class MemoryHost : public Host {
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
   void Finish(const Machine&, int exit_code) override { exit_code_ = exit_code; }
 
   std::optional<int> exit_code() const { return exit_code_; }
@@ -56,12 +56,19 @@ class MemoryHost : public Host {
 };
 
 // Read-back of the displayed screen, 1-based columns and rows.
+std::uint8_t ScreenChar(const Machine& machine, int column, int row);
+std::uint8_t ScreenAttribute(const Machine& machine, int column, int row);
+// The characters of a row (80 bytes) or of columns first..last of it.
+std::string ScreenRowText(const Machine& machine, int row);
+std::string ScreenSpan(const Machine& machine, int first_column, int last_column, int row);
+// Every displayed row of the screen, one line each, trailing blanks kept.
+std::string ScreenPicture(const Machine& machine);
+
+// The same read-backs of the machine the program runs on (Pc()), for tests.
 std::uint8_t ScreenChar(int column, int row);
 std::uint8_t ScreenAttribute(int column, int row);
-// The characters of a row (80 bytes) or of columns first..last of it.
 std::string ScreenRowText(int row);
 std::string ScreenSpan(int first_column, int last_column, int row);
-// Every displayed row of the screen, one line each, trailing blanks kept.
 std::string ScreenPicture();
 
 }  // namespace taviron
