@@ -31,9 +31,9 @@ constexpr std::uint8_t kRows[] = {25, 43, 50, 25};
 // button held down is let go in the end, however the program polls it.
 class FuzzHost : public MemoryHost {
  public:
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
     if (deadline && !script_done()) deadline.reset();
-    MemoryHost::Wait(machine, deadline);
+    return MemoryHost::Wait(machine, deadline);
   }
 };
 

@@ -10,7 +10,7 @@
 int main() {
   constexpr int kFatalExitCode = 255;
   std::string reason;
-  auto host = taviron::WindowsConsoleHost::Open(reason);
+  auto host = taviron::Win32Host::Open(reason);
   if (!host) {
     std::fprintf(stderr, "TAVIRON: %s\n", reason.c_str());
     return kFatalExitCode;

@@ -13,7 +13,6 @@
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
-#include "platform/machine.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -74,7 +73,7 @@ void RunDriver() {
 }
 
 void FatalError(const ScreenText& title, const ScreenText& detail) {
-  Pc().host->ReportFatalError(title.View(), detail.View());
+  ReportFatalError(title.View(), detail.View());
   ErrorScreen(title, detail);
   CleanUp();
   ExitProgram(255);

@@ -70,6 +70,10 @@ void ExitProgram(int code) {
   throw ProgramExit{code & 0xFF};
 }
 
+void ReportFatalError(std::string_view title, std::string_view detail) {
+  Pc().host->ReportFatalError(title, detail);
+}
+
 std::uint32_t LargestFreeBlock() { return Pc().config.heap_budget - Pc().heap_used; }
 
 void* Allocate(std::uint32_t size) {

@@ -1,5 +1,6 @@
-// MS-DOS services: the command line, the environment, the heap and the way
-// out of the program through the chain of exit hooks.
+// MS-DOS services: the command line, the environment, the heap, the way out
+// of the program through the chain of exit hooks and the report of a fatal
+// error to the world outside the screen.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ ExitHook CurrentExitHook();
 void SetExitHook(ExitHook hook);
 // Runs the exit hooks, then ends the program with the code (0 to 255).
 [[noreturn]] void ExitProgram(int code);
+
+// Hands a fatal error that the program shows and will end with to the host,
+// which may also report it outside its display (one line on standard error).
+void ReportFatalError(std::string_view title, std::string_view detail);
 
 // The heap: a fixed budget, counted in bytes. Blocks still allocated when a
 // run ends are given back when the next run starts.

@@ -1,7 +1,8 @@
 // The seam between the virtual PC and the world that shows it. A host shows
 // the machine's screen, feeds it keys, mouse and time, and is told how the
 // program ended. The terminal host is the real program's; the in-memory host
-// scripts input and runs a virtual clock for tests.
+// scripts input and runs a virtual clock for tests. A host reads and feeds
+// only the machine it is handed, through the host side of machine.h.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,22 @@
 namespace taviron {
 
 struct Machine;
+
+// How a wait ended. The host never ends the program itself: it asks, and the
+// platform ends it through the exit hooks like every other end.
+struct WaitResult {
+  enum class Kind : std::uint8_t {
+    kInput,     // input was delivered into the machine
+    kDeadline,  // the deadline came, or there was nothing to wait on
+    kEnd,       // the world ends the program (a signal, a hang-up) with exit_code
+  };
+  Kind kind = Kind::kDeadline;
+  int exit_code = 0;
+
+  static constexpr WaitResult Input() { return {Kind::kInput, 0}; }
+  static constexpr WaitResult Deadline() { return {Kind::kDeadline, 0}; }
+  static constexpr WaitResult End(int code) { return {Kind::kEnd, code}; }
+};
 
 class Host {
  public:
@@ -23,19 +40,20 @@ class Host {
   // wait and at the end of the program.
   virtual void Present(const Machine& machine) = 0;
 
-  // Delivers pending input into the machine (PushKey, SignalBreak, mouse
-  // functions of machine.h). With a deadline it returns once input arrived or
-  // the clock reached the deadline; with no deadline it blocks until input
-  // arrives. A deadline in the past only collects what is already pending.
-  virtual void Wait(Machine& machine, std::optional<std::uint64_t> deadline) = 0;
+  // Delivers pending input into the machine (the host side of machine.h).
+  // With a deadline it returns once input arrived or the clock reached the
+  // deadline; with no deadline it blocks until input arrives or the program
+  // must end. A deadline in the past only collects what is already pending.
+  // Once it asked for an end, every later wait asks again.
+  virtual WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) = 0;
 
   // The program ends with this exit code; the host leaves its display as the
   // program's last screen requires.
   virtual void Finish(const Machine& machine, int exit_code) = 0;
 
   // The program shows a fatal error with this title and detail and will end.
-  // A host that can also report it elsewhere does so (the terminal host: one
-  // line on standard error once the terminal is restored). Default: nothing.
+  // A host that can also report it elsewhere does so (the real hosts: one
+  // line on standard error once the display is restored). Default: nothing.
   virtual void ReportFatalError(std::string_view /*title*/, std::string_view /*detail*/) {}
 };
 

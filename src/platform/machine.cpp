@@ -17,6 +17,14 @@ std::uint32_t VideoIndex(std::uint16_t segment, std::uint16_t offset) {
   return base + offset - kVideoBase;
 }
 
+// The cell at segment:offset, character then attribute.
+std::uint16_t CellAt(const Machine& machine, std::uint16_t segment, std::uint16_t offset) {
+  const auto& memory = machine.video_memory;
+  return static_cast<std::uint16_t>(
+      memory[VideoIndex(segment, offset)] |
+      memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
+}
+
 bool AdapterHasEgaBios() {
   return Pc().config.adapter == Adapter::kEga || Pc().config.adapter == Adapter::kVga;
 }
@@ -31,6 +39,10 @@ void LogBufferAccess() {
   if (!pc.in_retrace) ++pc.video_log.accesses_outside_retrace;
   if (pc.interrupts_enabled) ++pc.video_log.accesses_with_interrupts_on;
   pc.in_retrace = false;  // one retrace window serves one access
+}
+
+std::uint16_t SegmentShown(const Machine& machine) {
+  return machine.video_mode == 7 ? kMonoSegment : kColourSegment;
 }
 
 std::uint8_t DefaultCursorTop(std::uint8_t mode) { return mode == 7 ? 12 : 6; }
@@ -107,10 +119,7 @@ void WriteVideoByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t va
 
 std::uint16_t ReadVideoCell(std::uint16_t segment, std::uint16_t offset) {
   LogBufferAccess();
-  const auto& memory = Pc().video_memory;
-  return static_cast<std::uint16_t>(
-      memory[VideoIndex(segment, offset)] |
-      memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
+  return CellAt(Pc(), segment, offset);
 }
 
 void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
@@ -155,15 +164,11 @@ void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* de
   }
 }
 
-std::uint16_t DisplayedSegment() { return Pc().video_mode == 7 ? kMonoSegment : kColourSegment; }
+std::uint16_t DisplayedSegment() { return SegmentShown(Pc()); }
 
 std::uint16_t DisplayedCell(const Machine& machine, int column, int row) {
-  const std::uint16_t segment = machine.video_mode == 7 ? kMonoSegment : kColourSegment;
-  const auto offset = static_cast<std::uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
-  const auto& memory = machine.video_memory;
-  return static_cast<std::uint16_t>(
-      memory[VideoIndex(segment, offset)] |
-      memory[VideoIndex(segment, static_cast<std::uint16_t>(offset + 1))] << 8);
+  const auto offset = static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);
+  return CellAt(machine, SegmentShown(machine), offset);
 }
 
 // The beam: each scan line takes four reads, the last of them in horizontal
@@ -225,14 +230,14 @@ std::uint8_t BiosDataByte(std::uint16_t offset) {
   return 0;
 }
 
-void PushKey(KeyStroke key) {
-  Pc().keyboard.push_back(key);
-  Pc().idle_polls = 0;
+void PushKey(Machine& machine, KeyStroke key) {
+  machine.keyboard.push_back(key);
+  machine.idle_polls = 0;
 }
 
-void SignalBreak() {
-  Pc().break_pending = true;
-  Pc().idle_polls = 0;
+void SignalBreak(Machine& machine) {
+  machine.break_pending = true;
+  machine.idle_polls = 0;
 }
 
 std::uint16_t MouseVectorWord() { return Pc().config.mouse_vector_set ? 0x1234 : 0; }
@@ -254,24 +259,23 @@ void MouseDriver(Registers& r) {
     case 0x0004:
       pc.mouse_x = static_cast<std::int16_t>(r.cx);
       pc.mouse_y = static_cast<std::int16_t>(r.dx);
-      MoveMouse(0, 0);
+      MoveMouse(pc, 0, 0);
       break;
     default:
       break;
   }
 }
 
-void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels) {
-  Machine& pc = Pc();
-  const std::int32_t height = (pc.bios_rows_minus_one + 1) * 8;
-  pc.mouse_x = std::clamp(pc.mouse_x + dx_pixels, 0, 639);
-  pc.mouse_y = std::clamp(pc.mouse_y + dy_pixels, 0, height - 1);
-  pc.idle_polls = 0;
+void MoveMouse(Machine& machine, std::int32_t dx_pixels, std::int32_t dy_pixels) {
+  const std::int32_t height = (machine.bios_rows_minus_one + 1) * 8;
+  machine.mouse_x = std::clamp(machine.mouse_x + dx_pixels, 0, 639);
+  machine.mouse_y = std::clamp(machine.mouse_y + dy_pixels, 0, height - 1);
+  machine.idle_polls = 0;
 }
 
-void SetMouseButtons(std::uint8_t buttons) {
-  Pc().mouse_buttons = buttons & 3;
-  Pc().idle_polls = 0;
+void SetMouseButtons(Machine& machine, std::uint8_t buttons) {
+  machine.mouse_buttons = buttons & 3;
+  machine.idle_polls = 0;
 }
 
 std::uint64_t MachineNow() { return Pc().host->Now(); }

@@ -137,8 +137,9 @@ void CopyFromVideo(std::uint16_t segment, std::uint16_t offset, std::uint8_t* de
                    std::uint32_t bytes);
 // The segment the adapter displays in the current mode.
 std::uint16_t DisplayedSegment();
-// The cell (attribute << 8 | character) of the machine's displayed screen at
-// a 1-based column and row, read without counting as a program's access.
+// Host side: the cell the adapter shows at the 0-based column and row, the
+// character in the low byte and the attribute in the high one. Not counted
+// as a video access.
 std::uint16_t DisplayedCell(const Machine& machine, int column, int row);
 
 // CGA status port 3DAh: bit 0 display disabled (any retrace), bit 3 vertical
@@ -155,8 +156,9 @@ void VideoBios(Registers& registers);
 std::uint8_t BiosDataByte(std::uint16_t offset);
 
 // --- Keyboard -------------------------------------------------------------
-void PushKey(KeyStroke key);
-void SignalBreak();
+// Host side: a key stroke into the BIOS keyboard buffer; Ctrl-Break.
+void PushKey(Machine& machine, KeyStroke key);
+void SignalBreak(Machine& machine);
 
 // --- Mouse driver, interrupt 33h --------------------------------------------
 // The offset word of the interrupt 33h vector at 0000:00CC.
@@ -165,8 +167,8 @@ std::uint16_t MouseVectorWord();
 void MouseDriver(Registers& registers);
 // Host side: the pointer moves by cells' worth of pixels, clamped to the
 // screen; buttons are bit 0 left, bit 1 right.
-void MoveMouse(std::int32_t dx_pixels, std::int32_t dy_pixels);
-void SetMouseButtons(std::uint8_t buttons);
+void MoveMouse(Machine& machine, std::int32_t dx_pixels, std::int32_t dy_pixels);
+void SetMouseButtons(Machine& machine, std::uint8_t buttons);
 
 // --- Clock ------------------------------------------------------------------
 std::uint64_t MachineNow();

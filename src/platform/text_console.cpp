@@ -1,5 +1,7 @@
 #include "platform/text_console.h"
 
+#include <optional>
+
 #include "common/run_part.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -90,6 +92,14 @@ bool KeyInBuffer() {
   return TextConsole().scan_code_pending || !pc.keyboard.empty() || pc.break_pending;
 }
 
+// Waits in the host. An end the host asks for (a signal, a hang-up) ends the
+// program here, through the exit hooks like every other end.
+void WaitInHost(std::optional<std::uint64_t> deadline) {
+  Machine& pc = Pc();
+  const WaitResult result = pc.host->Wait(pc, deadline);
+  if (result.kind == WaitResult::Kind::kEnd) ExitProgram(result.exit_code);
+}
+
 }  // namespace
 
 TextConsoleState& TextConsole() { return RunPart<TextConsoleState>::Current(); }
@@ -163,11 +173,11 @@ void ConsoleNewLine() {
 bool ConsoleKeyWaiting() {
   Machine& pc = Pc();
   if (KeyInBuffer()) return true;
-  pc.host->Wait(pc, pc.host->Now());
+  WaitInHost(pc.host->Now());
   if (KeyInBuffer()) return true;
   if (++pc.idle_polls >= 2) {
     pc.host->Present(pc);
-    pc.host->Wait(pc, std::nullopt);
+    WaitInHost(std::nullopt);
     pc.idle_polls = 0;
   }
   return KeyInBuffer();
@@ -177,7 +187,7 @@ std::uint8_t ConsoleGetChar() {
   Machine& pc = Pc();
   if (!KeyInBuffer()) {
     pc.host->Present(pc);
-    while (!KeyInBuffer()) pc.host->Wait(pc, std::nullopt);
+    while (!KeyInBuffer()) WaitInHost(std::nullopt);
   }
   CheckBreak();
   pc.idle_polls = 0;
@@ -199,7 +209,7 @@ void ConsoleWait(std::uint16_t milliseconds) {
   Machine& pc = Pc();
   const std::uint64_t deadline = pc.host->Now() + milliseconds;
   pc.host->Present(pc);
-  while (pc.host->Now() < deadline) pc.host->Wait(pc, deadline);
+  while (pc.host->Now() < deadline) WaitInHost(deadline);
 }
 
 void ConsoleSetMode(std::uint16_t mode) {

@@ -207,8 +207,8 @@ TEST_F(ErrorReportsTest, PromptWithoutCentringStartsAtTheMargin) {
 
 TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   Start({.mouse_vector_set = true, .mouse_driver_answers = true});
-  PushKey(kEnterKey);  // typed while the screen was drawn
-  PushKey(kUpKey);
+  PushKey(Pc(), kEnterKey);  // typed while the screen was drawn
+  PushKey(Pc(), kUpKey);
   host_.MoveMouseCells(0, -4).MoveMouseCells(6, 0).Press(ExtendedKey(3)).Type("n");
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, 'n');
@@ -217,11 +217,11 @@ TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   host_.MoveMouseCells(0, 5).Buttons(1);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyLeftButton);
-  SetMouseButtons(0);
+  SetMouseButtons(Pc(), 0);
   host_.Buttons(2);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyRightButton);
-  SetMouseButtons(0);
+  SetMouseButtons(Pc(), 0);
   host_.Press(kHomeKey);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyHome);

@@ -26,12 +26,12 @@ namespace taviron {
 // program blocked for input, and can act on the world at that moment.
 class RecordingHost : public MemoryHost {
  public:
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
     if (!deadline) {
-      screens.push_back(ScreenPicture());
+      screens.push_back(ScreenPicture(machine));
       if (on_block) on_block(screens.size());
     }
-    MemoryHost::Wait(machine, deadline);
+    return MemoryHost::Wait(machine, deadline);
   }
 
   void ReportFatalError(std::string_view title, std::string_view detail) override {

@@ -90,7 +90,7 @@ PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& a
   PcScreen screen{.rows = shown.bios_rows_minus_one + 1, .depth = facts.depth};
   for (int row = 1; row <= screen.rows; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      screen.cells.push_back(static_cast<std::uint16_t>(DisplayedCell(shown, column, row)));
+      screen.cells.push_back(static_cast<std::uint16_t>(DisplayedCell(shown, column - 1, row - 1)));
     }
   }
   return screen;

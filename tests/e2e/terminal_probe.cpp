@@ -67,7 +67,7 @@ void ShowKey(std::string& keys, std::uint8_t code) {
   ConsoleWrite("keys " + keys.substr(keys.size() > 70 ? keys.size() - 69 : 0));
 }
 
-void Act(std::uint8_t code, Host& host) {
+void Act(std::uint8_t code) {
   switch (code) {
     case 'Q':
       ExitProgram(42);
@@ -76,7 +76,7 @@ void Act(std::uint8_t code, Host& host) {
       ConsoleWrite("lasting line one\r\n\r\n  line three\r\n");
       ExitProgram(250);
     case 'E':
-      host.ReportFatalError(" Menu file error ", "Can not open \x1b[31mBAD.MNU");
+      ReportFatalError(" Menu file error ", "Can not open \x1b[31mBAD.MNU");
       ExitProgram(255);
     case 'W':
       ConsoleWait(3000);
@@ -107,7 +107,7 @@ int Probe(TerminalHost& host) {
       if (!ConsoleKeyWaiting()) continue;
       const std::uint8_t key = ConsoleGetChar();
       ShowKey(keys, key);
-      if (!scan_code_next) Act(key, host);
+      if (!scan_code_next) Act(key);
       scan_code_next = !scan_code_next && key == 0;
     }
   } catch (const ProgramExit& exit) {

@@ -24,12 +24,12 @@ class FrameHost : public MemoryHost {
     frames_.push_back(std::move(frame));
     return *this;
   }
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
     if (!deadline && next_ < frames_.size()) {
       frames_[next_++]();
-      return;
+      return WaitResult::Input();
     }
-    MemoryHost::Wait(machine, deadline);
+    return MemoryHost::Wait(machine, deadline);
   }
 
  private:
@@ -88,7 +88,7 @@ TEST_F(InputTest, CentreMousePutsThePointerOnTheLastPixelOfTheCell) {
 TEST_F(InputTest, PollMouseReportsTheButtons) {
   Start(kWithMouse);
   for (std::uint8_t buttons = 0; buttons < 4; ++buttons) {
-    SetMouseButtons(buttons);
+    SetMouseButtons(Pc(), buttons);
     EXPECT_EQ(PollMouse().buttons, buttons);
   }
 }
@@ -195,11 +195,11 @@ TEST_F(InputTest, ButtonsGiveTheirCodesAfter150Milliseconds) {
   before = host_.Now();
   EXPECT_EQ(NextKey(), KeyLeftButton);  // still held: the code repeats
   EXPECT_EQ(host_.Now() - before, 150u);
-  SetMouseButtons(2);
+  SetMouseButtons(Pc(), 2);
   before = host_.Now();
   EXPECT_EQ(NextKey(), KeyRightButton);
   EXPECT_EQ(host_.Now() - before, 150u);
-  SetMouseButtons(3);
+  SetMouseButtons(Pc(), 3);
   host_.Type("q");
   before = host_.Now();
   EXPECT_EQ(NextKey(), 'q');  // both buttons give nothing; a key comes at once
@@ -209,8 +209,8 @@ TEST_F(InputTest, ButtonsGiveTheirCodesAfter150Milliseconds) {
 TEST_F(InputTest, MovementWinsOverAButtonInTheSamePoll) {
   Start(kWithMouse);
   host_.Frame([] {
-    SetMouseButtons(1);
-    MoveMouse(0, 3 * 8);
+    SetMouseButtons(Pc(), 1);
+    MoveMouse(Pc(), 0, 3 * 8);
   });
   const std::uint64_t before = host_.Now();
   EXPECT_EQ(NextKey(), KeyMouseDown);
@@ -219,11 +219,11 @@ TEST_F(InputTest, MovementWinsOverAButtonInTheSamePoll) {
 
 TEST_F(InputTest, MouseWinsOverAWaitingKeyWhichStaysForTheNextCall) {
   Start(kWithMouse);
-  PushKey(kEnterKey);
-  SetMouseButtons(2);
+  PushKey(Pc(), kEnterKey);
+  SetMouseButtons(Pc(), 2);
   EXPECT_EQ(NextKey(), KeyRightButton);
   EXPECT_TRUE(ConsoleKeyWaiting());
-  SetMouseButtons(0);
+  SetMouseButtons(Pc(), 0);
   EXPECT_EQ(NextKey(), KeyEnter);
 }
 

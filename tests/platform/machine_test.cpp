@@ -111,14 +111,14 @@ TEST_F(MachineTest, MouseDriverOnlyWhenInstalled) {
   EXPECT_NE(reset.ax, 0);
   Registers place{.ax = 4, .cx = 319, .dx = 103};
   MouseDriver(place);
-  MoveMouse(-8, 24);
-  SetMouseButtons(3);
+  MoveMouse(Pc(), -8, 24);
+  SetMouseButtons(Pc(), 3);
   Registers poll{.ax = 3};
   MouseDriver(poll);
   EXPECT_EQ(poll.cx, 311);
   EXPECT_EQ(poll.dx, 127);
   EXPECT_EQ(poll.bx, 3);
-  MoveMouse(-10000, 10000);  // clamped to the screen
+  MoveMouse(Pc(), -10000, 10000);  // clamped to the screen
   MouseDriver(poll);
   EXPECT_EQ(poll.cx, 0);
   EXPECT_EQ(poll.dx, 199);

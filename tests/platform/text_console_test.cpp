@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "hosts/memory/memory_host.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
@@ -98,7 +101,7 @@ TEST_F(TextConsoleTest, ExtendedKeysComeAsZeroThenScanCode) {
 
 TEST_F(TextConsoleTest, KeyWaitingDoesNotConsumeAndBlocksOnlyWhenSpinning) {
   Start();
-  PushKey(CharacterKey('q'));
+  PushKey(Pc(), CharacterKey('q'));
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_EQ(ConsoleGetChar(), 'q');
@@ -133,14 +136,51 @@ TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {
 
 TEST_F(TextConsoleTest, CtrlBreakIsAlsoSeenByWrite) {
   Start();
-  SignalBreak();
+  SignalBreak(Pc());
   EXPECT_THROW(ConsoleWrite("text"), ProgramExit);
   EXPECT_EQ(ScreenSpan(1, 4, 1), "^C  ");
 }
 
+// A host whose world ends the program (a signal, a hang-up) at every wait.
+class EndingHost : public MemoryHost {
+ public:
+  WaitResult Wait(Machine&, std::optional<std::uint64_t>) override {
+    ++waits;
+    return WaitResult::End(143);
+  }
+  int waits = 0;
+};
+
+int g_exit_hook_runs = 0;
+void CountExitHookRun() { ++g_exit_hook_runs; }
+
+TEST(TextConsoleEnd, AnEndTheHostAsksForEndsTheProgramThroughTheExitHooks) {
+  const std::pair<const char*, void (*)()> kWaits[] = {
+      {"get char", [] { ConsoleGetChar(); }},
+      {"key waiting", [] { ConsoleKeyWaiting(); }},
+      {"timed wait", [] { ConsoleWait(100); }},
+  };
+  for (const auto& [name, wait] : kWaits) {
+    SCOPED_TRACE(name);
+    EndingHost host;
+    const PlatformRun run;
+    StartPlatform(host, {});
+    g_exit_hook_runs = 0;
+    SetExitHook(CountExitHookRun);
+    try {
+      wait();
+      ADD_FAILURE() << "the program went on after the host asked for its end";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 143);
+    }
+    EXPECT_EQ(g_exit_hook_runs, 1);
+    EXPECT_EQ(host.waits, 1);
+  }
+}
+
 TEST_F(TextConsoleTest, WaitAdvancesTheClockWithoutConsumingKeys) {
   Start();
-  PushKey(kEnterKey);
+  PushKey(Pc(), kEnterKey);
   const auto before = host_.Now();
   ConsoleWait(150);
   EXPECT_EQ(host_.Now() - before, 150u);

@@ -37,10 +37,10 @@ void MemoryHost::Finish(const Machine& machine, int exit_code) {
   final_machine_ = machine;
 }
 
-void MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
-    return;
+    return WaitResult::Deadline();
   }
   while (!script_.empty()) {
     const Step step = script_.front();
@@ -50,29 +50,30 @@ void MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
         now_ += step.milliseconds;
         continue;
       case Step::Kind::kKey:
-        PushKey(step.key);
-        return;
+        PushKey(machine, step.key);
+        break;
       case Step::Kind::kBreak:
-        SignalBreak();
-        return;
+        SignalBreak(machine);
+        break;
       case Step::Kind::kMouseMove:
-        MoveMouse(step.dx, step.dy);
-        return;
+        MoveMouse(machine, step.dx, step.dy);
+        break;
       case Step::Kind::kButtons:
-        SetMouseButtons(step.buttons);
-        return;
+        SetMouseButtons(machine, step.buttons);
+        break;
     }
+    return WaitResult::Input();
   }
   final_machine_ = machine;
   throw ScriptExhausted();
 }
 
 std::uint8_t ScreenChar(int column, int row, const Machine& machine) {
-  return static_cast<std::uint8_t>(DisplayedCell(machine, column, row));
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column - 1, row - 1));
 }
 
 std::uint8_t ScreenAttribute(int column, int row, const Machine& machine) {
-  return static_cast<std::uint8_t>(DisplayedCell(machine, column, row) >> 8);
+  return static_cast<std::uint8_t>(DisplayedCell(machine, column - 1, row - 1) >> 8);
 }
 
 std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine) {

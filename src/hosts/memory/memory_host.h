@@ -33,7 +33,7 @@ class MemoryHost : public Host {
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
   void Finish(const Machine& machine, int exit_code) override;
 
   std::optional<int> exit_code() const { return exit_code_; }

@@ -19,31 +19,19 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/cp437.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
+#include "platform/cp437.h"
+#include "platform/host_rules.h"
 
 namespace taviron {
 namespace {
 
-constexpr int kMostRows = 50;
+using ScreenCells = std::array<std::uint16_t, kScreenColumns * kMostScreenRows>;
 
-struct DisplayState {
-  SCREEN* screen = nullptr;
-  FILE* tty = nullptr;
-  ColourDepth depth = ColourDepth::kNone;
-  bool mouse = false;
-  bool alternate_screen = false;  // the terminal keeps the screen before the program
-  int screen_rows = 25;
-  ScreenPlacement placement;
-  std::array<std::uint16_t, kScreenColumns * kMostRows> shown{};
-  bool repaint = true;
-  int cursor_visibility = -1;      // as last set with curs_set
-  int cursor_style = 0;            // as last set with the Ss capability; 0 the terminal's own
-  std::string* capture = nullptr;  // where terminfo output goes while text is built
-};
-
-DisplayState g_display;
+// Where terminfo output goes while text is built: tputs hands its bytes to a
+// function that takes nothing else.
+std::string* g_capture = nullptr;
 
 // Wide characters need a UTF-8 character type; the C locale has none.
 void UseUtf8CharacterType() {
@@ -71,34 +59,41 @@ std::string CheckTerminalType(const char* term, int fd, bool& alternate, bool& m
   return {};
 }
 
-void SendMouseModes(bool on) {
-  if (!g_display.mouse) return;
+void SendMouseModes(const TerminalDisplay& display, bool on) {
+  if (!display.mouse) return;
   std::fputs(on ? "\x1b[?1000h\x1b[?1003h\x1b[?1006h" : "\x1b[?1006l\x1b[?1003l\x1b[?1000l",
-             g_display.tty);
-  std::fflush(g_display.tty);
+             display.tty);
+  std::fflush(display.tty);
 }
 
-void StartColours(bool no_colour) {
-  g_display.depth = ColourDepth::kNone;
+void StartColours(TerminalDisplay& display, bool no_colour) {
+  display.depth = ColourDepth::kNone;
   if (no_colour || !has_colors() || start_color() != OK) return;
-  g_display.depth = COLORS >= 16 && COLOR_PAIRS > PairsNeeded(ColourDepth::kSixteen)
-                        ? ColourDepth::kSixteen
-                        : ColourDepth::kEight;
+  display.depth = COLORS >= 16 && COLOR_PAIRS > PairsNeeded(ColourDepth::kSixteen)
+                      ? ColourDepth::kSixteen
+                      : ColourDepth::kEight;
   for (int attribute = 0; attribute < 0x80; ++attribute) {
-    const CellStyle style = StyleOf(static_cast<std::uint8_t>(attribute), g_display.depth);
+    const CellStyle style = StyleOf(static_cast<std::uint8_t>(attribute), display.depth);
     if (style.pair != 0) init_pair(style.pair, style.foreground, style.background);
   }
 }
 
-void Relayout() {
-  g_display.placement = PlaceScreen(g_display.screen_rows, LINES, COLS);
+void Relayout(TerminalDisplay& display) {
+  display.placement = PlaceScreen(display.screen_rows, LINES, COLS);
   erase();
-  g_display.repaint = true;
+  display.repaint = true;
 }
 
-int ScreenRowsOf(const Machine& machine) {
-  const int rows = machine.bios_rows_minus_one + 1;
-  return rows == 43 || rows == 50 ? rows : 25;
+// The rows of the machine's displayed screen, as cells.
+ScreenCells ReadScreenCells(const Machine& machine, int rows) {
+  ScreenCells cells{};
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      cells[static_cast<std::size_t>(row * kScreenColumns + column)] =
+          DisplayedCell(machine, column, row);
+    }
+  }
+  return cells;
 }
 
 attr_t AttributesOf(const CellStyle& style) {
@@ -109,8 +104,8 @@ attr_t AttributesOf(const CellStyle& style) {
   return attributes;
 }
 
-void DrawCell(int y, int x, std::uint16_t cell) {
-  const CellStyle style = StyleOf(static_cast<std::uint8_t>(cell >> 8), g_display.depth);
+void DrawCell(const TerminalDisplay& display, int y, int x, std::uint16_t cell) {
+  const CellStyle style = StyleOf(static_cast<std::uint8_t>(cell >> 8), display.depth);
   const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(cell));
   const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
   cchar_t character;
@@ -119,73 +114,74 @@ void DrawCell(int y, int x, std::uint16_t cell) {
 }
 
 int CaptureByte(int byte) {
-  *g_display.capture += static_cast<char>(byte);
+  *g_capture += static_cast<char>(byte);
   return byte;
 }
 
 void AppendCapability(std::string& out, const char* name, int parameter = -1) {
   if (!HasCapability(name)) return;
   const char* value = tigetstr(name);
-  g_display.capture = &out;
+  g_capture = &out;
   tputs(parameter < 0 ? value : tiparm(value, parameter), 1, CaptureByte);
-  g_display.capture = nullptr;
+  g_capture = nullptr;
 }
 
 // Sets the terminal's cursor style (DECSCUSR, where terminfo knows it).
-void SetCursorStyle(int style) {
-  if (style == g_display.cursor_style) return;
+void SetCursorStyle(TerminalDisplay& display, int style) {
+  if (style == display.cursor_style) return;
   std::string sequence;
   AppendCapability(sequence, style == 0 ? "Se" : "Ss", style == 0 ? -1 : style);
   if (sequence.empty()) return;
-  std::fputs(sequence.c_str(), g_display.tty);
-  std::fflush(g_display.tty);
-  g_display.cursor_style = style;
+  std::fputs(sequence.c_str(), display.tty);
+  std::fflush(display.tty);
+  display.cursor_style = style;
 }
 
-// The PC cursor: hidden when its top scan line has bit 5 set or lies below
-// the bottom one; a blinking block when it covers more than half of the
-// cell, else a blinking underline.
-void PlaceCursor(const Machine& machine) {
+// The PC cursor, unless hidden: a blinking block when it covers more than
+// half of the cell, else a blinking underline.
+void PlaceCursor(TerminalDisplay& display, const Machine& machine) {
   constexpr int kBlinkingBlock = 1;
   constexpr int kBlinkingUnderline = 3;
-  const ScreenPlacement& place = g_display.placement;
+  const ScreenPlacement& place = display.placement;
   const int row = machine.cursor_row - place.first_row;
   const int column = machine.cursor_column - place.first_column;
   const int top = machine.cursor_top & 0x1F;
   const int bottom = machine.cursor_bottom & 0x1F;
-  const bool hidden = (machine.cursor_top & 0x20) != 0 || top > bottom;
+  const bool hidden = CursorHidden(machine);
   const bool inside = row >= 0 && row < place.rows && column >= 0 && column < place.columns;
   const int cell_height = machine.video_mode == 7 ? 14 : 8;
   const int visibility = !hidden && inside ? 1 : 0;
   if (inside) move(place.top + row, place.left + column);
   if (visibility != 0) {
-    SetCursorStyle(2 * (bottom - top + 1) > cell_height ? kBlinkingBlock : kBlinkingUnderline);
+    SetCursorStyle(display,
+                   2 * (bottom - top + 1) > cell_height ? kBlinkingBlock : kBlinkingUnderline);
   }
-  if (visibility != g_display.cursor_visibility) {
+  if (visibility != display.cursor_visibility) {
     curs_set(visibility);
-    g_display.cursor_visibility = visibility;
+    display.cursor_visibility = visibility;
   }
 }
 
-void AppendStyle(std::string& out, const CellStyle& style) {
+void AppendStyle(const TerminalDisplay& display, std::string& out, const CellStyle& style) {
   AppendCapability(out, "sgr0");
   if (style.bold) AppendCapability(out, "bold");
   if (style.blink) AppendCapability(out, "blink");
   if (style.reverse) AppendCapability(out, "rev");
-  if (g_display.depth == ColourDepth::kNone) return;
+  if (display.depth == ColourDepth::kNone) return;
   AppendCapability(out, "setaf", style.foreground);
   AppendCapability(out, "setab", style.background);
 }
 
 // One screen row up to its last cell that shows anything, then a line end.
-void AppendLastingRow(std::string& out, const std::uint16_t* cells) {
+void AppendLastingRow(const TerminalDisplay& display, std::string& out,
+                      const std::uint16_t* cells) {
   int end = kScreenColumns;
   while (end > 0 && ShowsNothing(cells[end - 1])) --end;
   std::optional<std::uint8_t> attribute;
   for (int column = 0; column < end; ++column) {
     const auto cell_attribute = static_cast<std::uint8_t>(cells[column] >> 8);
-    const CellStyle style = StyleOf(cell_attribute, g_display.depth);
-    if (attribute != cell_attribute) AppendStyle(out, style);
+    const CellStyle style = StyleOf(cell_attribute, display.depth);
+    if (attribute != cell_attribute) AppendStyle(display, out, style);
     attribute = cell_attribute;
     AppendUtf8(out, style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(cells[column])));
   }
@@ -195,7 +191,8 @@ void AppendLastingRow(std::string& out, const std::uint16_t* cells) {
 
 }  // namespace
 
-std::string OpenTerminalDisplay(const TerminalOptions& options, TerminalFacts& facts) {
+std::string OpenTerminalDisplay(TerminalDisplay& display, const TerminalOptions& options,
+                                TerminalFacts& facts) {
   UseUtf8CharacterType();
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0)
@@ -221,77 +218,78 @@ std::string OpenTerminalDisplay(const TerminalOptions& options, TerminalFacts& f
     StopTerminalSignals();
     return "curses cannot start on terminal type \"" + VisibleText(term) + "\"";
   }
-  g_display = DisplayState{.screen = screen, .tty = tty, .alternate_screen = alternate};
+  display = TerminalDisplay{.curses = screen, .tty = tty, .alternate_screen = alternate};
   set_term(screen);
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   typeahead(-1);
-  StartColours(options.no_colour);
-  g_display.mouse = mouse && !options.no_mouse;
-  SendMouseModes(true);
-  Relayout();
-  facts = {.rows = LINES, .columns = COLS, .depth = g_display.depth, .mouse = g_display.mouse};
+  StartColours(display, options.no_colour);
+  display.mouse = mouse && !options.no_mouse;
+  SendMouseModes(display, true);
+  Relayout(display);
+  facts = {.rows = LINES, .columns = COLS, .depth = display.depth, .mouse = display.mouse};
   return {};
 }
 
-bool TerminalDisplayOpen() { return g_display.screen != nullptr; }
+bool TerminalDisplayOpen(const TerminalDisplay& display) { return display.curses != nullptr; }
 
-int TerminalInputFd() { return g_display.tty == nullptr ? -1 : fileno(g_display.tty); }
+int TerminalInputFd(const TerminalDisplay& display) {
+  return display.tty == nullptr ? -1 : fileno(display.tty);
+}
 
-void ShowScreen(const Machine& machine) {
+void ShowScreen(TerminalDisplay& display, const Machine& machine) {
   const int rows = ScreenRowsOf(machine);
-  if (rows != g_display.screen_rows) {
-    g_display.screen_rows = rows;
-    Relayout();
+  if (rows != display.screen_rows) {
+    display.screen_rows = rows;
+    Relayout(display);
   }
-  std::array<std::uint16_t, kScreenColumns * kMostRows> cells{};
-  CopyFromVideo(DisplayedSegment(), 0, reinterpret_cast<std::uint8_t*>(cells.data()),
-                static_cast<std::uint32_t>(rows * kScreenColumns * 2));
-  const ScreenPlacement& place = g_display.placement;
+  const ScreenCells cells = ReadScreenCells(machine, rows);
+  const ScreenPlacement& place = display.placement;
   for (int row = 0; row < place.rows; ++row) {
     for (int column = 0; column < place.columns; ++column) {
       const auto index = static_cast<std::size_t>((place.first_row + row) * kScreenColumns +
                                                   place.first_column + column);
-      if (!g_display.repaint && g_display.shown[index] == cells[index]) continue;
-      g_display.shown[index] = cells[index];
-      DrawCell(place.top + row, place.left + column, cells[index]);
+      if (!display.repaint && display.shown[index] == cells[index]) continue;
+      display.shown[index] = cells[index];
+      DrawCell(display, place.top + row, place.left + column, cells[index]);
     }
   }
-  g_display.repaint = false;
-  PlaceCursor(machine);
+  display.repaint = false;
+  PlaceCursor(display, machine);
   refresh();
 }
 
-void ResizeTerminalDisplay() {
+void ResizeTerminalDisplay(TerminalDisplay& display) {
   winsize size{};
-  if (ioctl(TerminalInputFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(TerminalInputFd(display), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
-  Relayout();
+  Relayout(display);
 }
 
-void SuspendTerminalDisplay() {
-  SendMouseModes(false);
-  SetCursorStyle(0);
+void SuspendTerminalDisplay(TerminalDisplay& display) {
+  SendMouseModes(display, false);
+  SetCursorStyle(display, 0);
   endwin();
 }
 
-void ResumeTerminalDisplay() {
+void ResumeTerminalDisplay(TerminalDisplay& display) {
   refresh();
-  SendMouseModes(true);
-  ResizeTerminalDisplay();
+  SendMouseModes(display, true);
+  ResizeTerminalDisplay(display);
   clearok(curscr, TRUE);
-  g_display.cursor_visibility = -1;
+  display.cursor_visibility = -1;
 }
 
-void LeaveTerminalDisplay(bool terminal_alive) {
-  if (!TerminalDisplayOpen()) return;
+void LeaveTerminalDisplay(TerminalDisplay& display, bool terminal_alive) {
+  if (!TerminalDisplayOpen(display)) return;
   if (terminal_alive) {
-    SendMouseModes(false);
-    SetCursorStyle(0);
-    if (!g_display.alternate_screen) {
+    SendMouseModes(display, false);
+    SetCursorStyle(display, 0);
+    if (!display.alternate_screen) {
       erase();
       refresh();
     }
@@ -300,11 +298,9 @@ void LeaveTerminalDisplay(bool terminal_alive) {
   endwin();
 }
 
-void WriteLastingText() {
-  std::array<std::uint16_t, kScreenColumns * kMostRows> cells{};
-  const int rows = g_display.screen_rows;
-  CopyFromVideo(DisplayedSegment(), 0, reinterpret_cast<std::uint8_t*>(cells.data()),
-                static_cast<std::uint32_t>(rows * kScreenColumns * 2));
+void WriteLastingText(TerminalDisplay& display, const Machine& machine) {
+  const int rows = display.screen_rows;
+  const ScreenCells cells = ReadScreenCells(machine, rows);
   const auto row_shows_something = [&cells](int row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       if (!ShowsNothing(cells[static_cast<std::size_t>(row * kScreenColumns + column)]))
@@ -318,18 +314,18 @@ void WriteLastingText() {
   while (last >= first && !row_shows_something(last)) --last;
   std::string out;
   for (int row = first; row <= last; ++row) {
-    AppendLastingRow(out, &cells[static_cast<std::size_t>(row * kScreenColumns)]);
+    AppendLastingRow(display, out, &cells[static_cast<std::size_t>(row * kScreenColumns)]);
   }
-  std::fwrite(out.data(), 1, out.size(), g_display.tty);
-  std::fflush(g_display.tty);
+  std::fwrite(out.data(), 1, out.size(), display.tty);
+  std::fflush(display.tty);
 }
 
-void CloseTerminalDisplay() {
-  if (!TerminalDisplayOpen()) return;
-  delscreen(g_display.screen);
-  std::fclose(g_display.tty);
+void CloseTerminalDisplay(TerminalDisplay& display) {
+  if (!TerminalDisplayOpen(display)) return;
+  delscreen(display.curses);
+  std::fclose(display.tty);
   StopTerminalSignals();
-  g_display = DisplayState{};
+  display = TerminalDisplay{};
 }
 
 }  // namespace taviron

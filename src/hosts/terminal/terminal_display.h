@@ -1,39 +1,41 @@
 // The curses side of the terminal host: opens the terminal, shows the PC
 // screen on it (only changed cells are sent), suspends and resumes, and puts
-// the terminal back. One terminal per process, so its state is module-wide.
+// the terminal back. The terminal host owns the display's state.
 #pragma once
 
 #include <string>
 
-#include "platform/machine.h"
+#include "hosts/terminal/terminal_display_state.h"
 #include "hosts/terminal/terminal_host.h"
+#include "platform/machine.h"
 
 namespace taviron {
 
 // Opens /dev/tty and starts curses on it (catching the host's signals first).
 // Returns an empty text and fills facts, or one line saying why not.
-std::string OpenTerminalDisplay(const TerminalOptions& options, TerminalFacts& facts);
-bool TerminalDisplayOpen();
+std::string OpenTerminalDisplay(TerminalDisplay& display, const TerminalOptions& options,
+                                TerminalFacts& facts);
+bool TerminalDisplayOpen(const TerminalDisplay& display);
 // The terminal's file descriptor for reading keys.
-int TerminalInputFd();
+int TerminalInputFd(const TerminalDisplay& display);
 
 // Sends the cells that changed since the last call and places the cursor.
-void ShowScreen(const Machine& machine);
+void ShowScreen(TerminalDisplay& display, const Machine& machine);
 // Takes the terminal's new size; the next ShowScreen draws everything.
-void ResizeTerminalDisplay();
+void ResizeTerminalDisplay(TerminalDisplay& display);
 // Suspend: the terminal as it was before the program; resume: back again and
 // everything drawn anew.
-void SuspendTerminalDisplay();
-void ResumeTerminalDisplay();
+void SuspendTerminalDisplay(TerminalDisplay& display);
+void ResumeTerminalDisplay(TerminalDisplay& display);
 
 // Ends curses: mouse reporting off, the screen before the program back (or
 // the screen cleared where there is no alternate screen). With the terminal
 // gone nothing is written.
-void LeaveTerminalDisplay(bool terminal_alive);
-// After LeaveTerminalDisplay: writes the rows of the PC screen from the first
-// to the last that shows anything, in their colours, as ordinary output.
-void WriteLastingText();
+void LeaveTerminalDisplay(TerminalDisplay& display, bool terminal_alive);
+// After LeaveTerminalDisplay: writes the rows of the machine's screen from the
+// first to the last that shows anything, in their colours, as ordinary output.
+void WriteLastingText(TerminalDisplay& display, const Machine& machine);
 // Frees curses and the terminal and puts the signal handlers back.
-void CloseTerminalDisplay();
+void CloseTerminalDisplay(TerminalDisplay& display);
 
 }  // namespace taviron

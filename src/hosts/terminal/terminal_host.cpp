@@ -8,10 +8,9 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/cp437.h"
-#include "platform/dos.h"
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_signals.h"
+#include "platform/host_rules.h"
 
 namespace taviron {
 namespace {
@@ -29,12 +28,6 @@ std::uint64_t SteadyMilliseconds() {
 // and the one-line errors that end with 0.
 bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void WriteStandardError(const std::string& line) {
   std::size_t written = 0;
   while (written < line.size()) {
@@ -44,15 +37,15 @@ void WriteStandardError(const std::string& line) {
   }
 }
 
-bool TerminalHungUp() {
-  pollfd terminal = {TerminalInputFd(), 0, 0};
+bool TerminalHungUp(const TerminalDisplay& display) {
+  pollfd terminal = {TerminalInputFd(display), 0, 0};
   return poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // Blocks until the terminal or the signal pipe has something, or the
 // timeout (milliseconds, -1 none) passed.
-void BlockUntilReady(int timeout) {
-  pollfd watched[2] = {{TerminalInputFd(), POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
+void BlockUntilReady(const TerminalDisplay& display, int timeout) {
+  pollfd watched[2] = {{TerminalInputFd(display), POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
   poll(watched, 2, timeout);
 }
 
@@ -74,51 +67,52 @@ TerminalHost::TerminalHost() : start_(SteadyMilliseconds()) {}
 TerminalHost::~TerminalHost() { Close(); }
 
 std::string TerminalHost::Open(const TerminalOptions& options) {
-  return OpenTerminalDisplay(options, facts_);
+  return OpenTerminalDisplay(display_, options, facts_);
 }
 
 std::uint64_t TerminalHost::Now() { return SteadyMilliseconds() - start_; }
 
 void TerminalHost::Present(const Machine& machine) {
-  if (TerminalDisplayOpen() && ended_code_ == 0) ShowScreen(machine);
+  if (TerminalDisplayOpen(display_) && ended_code_ == 0) ShowScreen(display_, machine);
 }
 
-void TerminalHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
-  if (ended_code_ != 0) ExitProgram(ended_code_);  // nothing more will come
-  if (!TerminalDisplayOpen()) return;
+WaitResult TerminalHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (ended_code_ != 0) return WaitResult::End(ended_code_);  // nothing more will come
+  if (!TerminalDisplayOpen(display_)) return WaitResult::Deadline();
   for (;;) {
     TakeSignals(machine);
-    ReadTerminal();
+    if (ended_code_ == 0) ReadTerminal();
+    if (ended_code_ != 0) return WaitResult::End(ended_code_);
     DecodeBytes();
-    if (DeliverEvents(machine)) return;
+    if (DeliverEvents(machine)) return WaitResult::Input();
     const std::uint64_t now = Now();
-    if (deadline && now >= *deadline) return;
+    if (deadline && now >= *deadline) return WaitResult::Deadline();
     std::optional<std::uint64_t> wake = deadline;
     if (unfinished_since_) {
       const std::uint64_t quiet_at = *unfinished_since_ + kEscapeDelay;
       wake = wake ? std::min(*wake, quiet_at) : quiet_at;
     }
-    BlockUntilReady(wake ? static_cast<int>(std::max<std::uint64_t>(*wake, now) - now) : -1);
+    BlockUntilReady(display_,
+                    wake ? static_cast<int>(std::max<std::uint64_t>(*wake, now) - now) : -1);
   }
 }
 
-void TerminalHost::Finish(const Machine&, int exit_code) {
-  if (TerminalDisplayOpen()) {
-    LeaveTerminalDisplay(!hung_up_);
-    if (!hung_up_ && LeavesScreenText(exit_code)) WriteLastingText();
-    CloseTerminalDisplay();
+void TerminalHost::Finish(const Machine& machine, int exit_code) {
+  if (TerminalDisplayOpen(display_)) {
+    LeaveTerminalDisplay(display_, !hung_up_);
+    if (!hung_up_ && LeavesScreenText(exit_code)) WriteLastingText(display_, machine);
+    CloseTerminalDisplay(display_);
   }
   for (const std::string& line : fatal_reports_) WriteStandardError(line);
   fatal_reports_.clear();
 }
 
 void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
-  std::string line = "taviron: " + VisibleText(TrimBlanks(title));
-  const std::string_view trimmed_detail = TrimBlanks(detail);
-  if (!trimmed_detail.empty()) line += ": " + VisibleText(trimmed_detail);
-  fatal_reports_.push_back(line + "\n");
+  fatal_reports_.push_back(FatalReportLine("taviron", title, detail) + "\n");
 }
 
+// Acts on the signals caught, in order; the first that ends the program
+// ends the taking too.
 void TerminalHost::TakeSignals(Machine& machine) {
   for (const int signal_number : TakeTerminalSignals()) {
     switch (signal_number) {
@@ -126,35 +120,41 @@ void TerminalHost::TakeSignals(Machine& machine) {
         events_.push_back({.kind = TerminalEvent::Kind::kBreak});
         break;
       case SIGWINCH:
-        ResizeTerminalDisplay();
-        ShowScreen(machine);
+        ResizeTerminalDisplay(display_);
+        ShowScreen(display_, machine);
         break;
       case SIGTSTP:
         Suspend(machine);
         break;
       case SIGCONT:
-        ResumeTerminalDisplay();
-        ShowScreen(machine);
+        ResumeTerminalDisplay(display_);
+        ShowScreen(display_, machine);
         break;
       default:
-        EndBySignal(signal_number, signal_number == SIGHUP && TerminalHungUp());
+        EndBySignal(signal_number, signal_number == SIGHUP && TerminalHungUp(display_));
+        return;
     }
   }
 }
 
+// Reads what the terminal sent; a terminal that hung up ends the program.
 void TerminalHost::ReadTerminal() {
   for (;;) {
-    pollfd terminal = {TerminalInputFd(), POLLIN, 0};
+    pollfd terminal = {TerminalInputFd(display_), POLLIN, 0};
     const int ready = poll(&terminal, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return;
-    if ((terminal.revents & POLLIN) == 0) EndBySignal(SIGHUP, true);
+    if ((terminal.revents & POLLIN) == 0) {
+      EndBySignal(SIGHUP, true);
+      return;
+    }
     char chunk[256];
     const ssize_t count = read(terminal.fd, chunk, sizeof chunk);
     if (count > 0) {
       bytes_.append(chunk, static_cast<std::size_t>(count));
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
       EndBySignal(SIGHUP, true);
+      return;
     }
   }
 }
@@ -183,16 +183,16 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
   while (!events_.empty()) {
     const TerminalEvent event = events_.front();
     if (event.kind == TerminalEvent::Kind::kMouse &&
-        (!machine.keyboard.empty() || !ApplyMouse(event.mouse, buttons_changed))) {
+        (!machine.keyboard.empty() || !ApplyMouse(machine, event.mouse, buttons_changed))) {
       return delivered;
     }
     events_.pop_front();
     switch (event.kind) {
       case TerminalEvent::Kind::kKey:
-        PushKey(event.key);
+        PushKey(machine, event.key);
         break;
       case TerminalEvent::Kind::kBreak:
-        SignalBreak();
+        SignalBreak(machine);
         break;
       case TerminalEvent::Kind::kSuspend:
         Suspend(machine);
@@ -208,39 +208,40 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
 // The terminal reports where the pointer is, but cannot be told where to put
 // it: each report moves the PC pointer by as many cells as the real one moved,
 // from wherever the program last put it.
-bool TerminalHost::ApplyMouse(const TerminalMouse& mouse, bool& buttons_changed) {
+bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed) {
   const std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
   if (buttons != buttons_ && buttons_changed) return false;
-  if (pointer_) MoveMouse((mouse.column - pointer_->first) * 8, (mouse.row - pointer_->second) * 8);
+  if (pointer_) {
+    MoveMouse(machine, (mouse.column - pointer_->first) * 8, (mouse.row - pointer_->second) * 8);
+  }
   pointer_ = {mouse.column, mouse.row};
   if (buttons != buttons_) {
     buttons_ = buttons;
-    SetMouseButtons(buttons);
+    SetMouseButtons(machine, buttons);
     buttons_changed = true;
   }
   return true;
 }
 
 void TerminalHost::Suspend(Machine& machine) {
-  SuspendTerminalDisplay();
+  SuspendTerminalDisplay(display_);
   StopProcess();
-  ResumeTerminalDisplay();
-  ShowScreen(machine);
+  ResumeTerminalDisplay(display_);
+  ShowScreen(display_, machine);
 }
 
-// SIGTERM, SIGHUP, SIGQUIT or a hang-up: the program ends with 128 + the
-// signal, through the exit hooks like every end. A terminal that hung up is
-// not written to any more.
+// SIGTERM, SIGHUP, SIGQUIT or a hang-up: the wait asks the program to end
+// with 128 + the signal, and every later wait asks again. A terminal that
+// hung up is not written to any more.
 void TerminalHost::EndBySignal(int signal_number, bool hung_up) {
   ended_code_ = 128 + signal_number;
   hung_up_ = hung_up;
-  ExitProgram(ended_code_);
 }
 
 void TerminalHost::Close() {
-  if (!TerminalDisplayOpen()) return;
-  LeaveTerminalDisplay(!hung_up_);
-  CloseTerminalDisplay();
+  if (!TerminalDisplayOpen(display_)) return;
+  LeaveTerminalDisplay(display_, !hung_up_);
+  CloseTerminalDisplay(display_);
 }
 
 }  // namespace taviron

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "hosts/terminal/terminal_display_state.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_view.h"
+#include "platform/host.h"
+#include "platform/machine.h"
 
 namespace taviron {
 
@@ -53,7 +54,7 @@ class TerminalHost final : public Host {
 
   std::uint64_t Now() override;
   void Present(const Machine& machine) override;
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
   void Finish(const Machine& machine, int exit_code) override;
   void ReportFatalError(std::string_view title, std::string_view detail) override;
 
@@ -62,11 +63,12 @@ class TerminalHost final : public Host {
   void ReadTerminal();
   void DecodeBytes();
   bool DeliverEvents(Machine& machine);
-  bool ApplyMouse(const TerminalMouse& mouse, bool& buttons_changed);
+  bool ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed);
   void Suspend(Machine& machine);
-  [[noreturn]] void EndBySignal(int signal_number, bool hung_up);
+  void EndBySignal(int signal_number, bool hung_up);
   void Close();
 
+  TerminalDisplay display_;
   TerminalFacts facts_;
   std::uint64_t start_ = 0;
   std::string bytes_;                              // read but not yet decoded
@@ -74,7 +76,7 @@ class TerminalHost final : public Host {
   std::deque<TerminalEvent> events_;
   std::optional<std::pair<int, int>> pointer_;  // last reported mouse cell
   std::uint8_t buttons_ = 0;
-  int ended_code_ = 0;  // a signal or hang-up ended the program with this code
+  int ended_code_ = 0;  // a signal or hang-up ends the program with this code
   bool hung_up_ = false;
   std::vector<std::string> fatal_reports_;
 };

@@ -41,6 +41,7 @@ void Catch(int signal_number, struct sigaction* previous) {
 }  // namespace
 
 bool StartTerminalSignals() {
+  StopTerminalSignals();  // a fresh pipe, nothing caught before counts
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   g_signals.read_fd = fds[0];

@@ -82,10 +82,4 @@ ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_col
           .left = columns.offset};
 }
 
-int ScreenRowsFor(int terminal_rows) {
-  if (terminal_rows >= 50) return 50;
-  if (terminal_rows >= 43) return 43;
-  return 25;
-}
-
 }  // namespace taviron

@@ -44,7 +44,4 @@ struct ScreenPlacement {
 
 ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_columns);
 
-// The PC screen rows for a terminal of this height: 50, 43 or 25.
-int ScreenRowsFor(int terminal_rows);
-
 }  // namespace taviron

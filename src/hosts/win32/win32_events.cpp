@@ -49,29 +49,27 @@ constexpr std::array<ExtendedKeyCodes, 22> kExtendedKeys = {{
 constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 3> kControlCharacterKeys = {
     {{kVkEscape, 27}, {kVkReturn, 13}, {kVkBack, 8}}};
 
-bool Held(const ConsoleKeyRecord& record, std::uint32_t flags) {
+bool Held(const Win32KeyRecord& record, std::uint32_t flags) {
   return (record.control_keys & flags) != 0;
 }
 
-bool AltHeld(const ConsoleKeyRecord& record) { return Held(record, kLeftAltFlag | kRightAltFlag); }
+bool AltHeld(const Win32KeyRecord& record) { return Held(record, kLeftAltFlag | kRightAltFlag); }
 
-bool CtrlHeld(const ConsoleKeyRecord& record) {
-  return Held(record, kLeftCtrlFlag | kRightCtrlFlag);
-}
+bool CtrlHeld(const Win32KeyRecord& record) { return Held(record, kLeftCtrlFlag | kRightCtrlFlag); }
 
-PcKeyInput Key(KeyStroke key, const ConsoleKeyRecord& record) {
+PcKeyInput Key(KeyStroke key, const Win32KeyRecord& record) {
   const int count = std::clamp<int>(record.repeat_count, 1, kMaxRepeat);
   return {PcKeyInput::Kind::kKey, key, count};
 }
 
-bool IsCtrlBreak(const ConsoleKeyRecord& record) {
+bool IsCtrlBreak(const Win32KeyRecord& record) {
   if (record.virtual_key == kVkCancel || record.character == 3) return true;
   return record.virtual_key == 'C' && CtrlHeld(record) && !AltHeld(record);
 }
 
 // Alt with a letter, a digit or a function key, as the BIOS codes them. Alt
 // with Ctrl is AltGr, which types characters instead.
-std::optional<KeyStroke> AltKey(const ConsoleKeyRecord& record) {
+std::optional<KeyStroke> AltKey(const Win32KeyRecord& record) {
   if (!AltHeld(record) || CtrlHeld(record)) return std::nullopt;
   const std::uint16_t vk = record.virtual_key;
   if (vk >= 'A' && vk <= 'Z') return AltLetterKey(static_cast<char>(vk));
@@ -86,7 +84,7 @@ std::optional<KeyStroke> AltKey(const ConsoleKeyRecord& record) {
   return std::nullopt;
 }
 
-std::optional<KeyStroke> NamedKey(const ConsoleKeyRecord& record) {
+std::optional<KeyStroke> NamedKey(const Win32KeyRecord& record) {
   for (const ExtendedKeyCodes& codes : kExtendedKeys) {
     if (codes.virtual_key != record.virtual_key) continue;
     if (CtrlHeld(record)) return ExtendedKey(codes.with_ctrl);
@@ -99,7 +97,7 @@ std::optional<KeyStroke> NamedKey(const ConsoleKeyRecord& record) {
   return std::nullopt;
 }
 
-std::optional<KeyStroke> CharacterOf(const ConsoleKeyRecord& record) {
+std::optional<KeyStroke> CharacterOf(const Win32KeyRecord& record) {
   if (record.character == 0) return std::nullopt;
   if (record.character < 0x20) return CharacterKey(static_cast<std::uint8_t>(record.character));
   const std::optional<std::uint8_t> byte = Cp437Code(record.character);
@@ -109,7 +107,7 @@ std::optional<KeyStroke> CharacterOf(const ConsoleKeyRecord& record) {
 
 }  // namespace
 
-PcKeyInput TranslateKeyRecord(const ConsoleKeyRecord& record) {
+PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record) {
   // A character typed as Alt and keypad digits arrives with the release of Alt.
   if (!record.key_down) {
     if (record.virtual_key != kVkAlt) return {};
@@ -123,7 +121,7 @@ PcKeyInput TranslateKeyRecord(const ConsoleKeyRecord& record) {
   return key ? Key(*key, record) : PcKeyInput{};
 }
 
-PcMouseInput TrackMouseRecord(MouseTracker& tracker, const ConsoleMouseRecord& record) {
+PcMouseInput TrackMouseRecord(MouseTracker& tracker, const Win32MouseRecord& record) {
   PcMouseInput input;
   input.buttons = static_cast<std::uint8_t>(record.buttons & 3);
   if (record.flags & kMouseWheeledFlag) {

@@ -10,8 +10,8 @@
 
 namespace taviron {
 
-// The fields of a console KEY_EVENT_RECORD.
-struct ConsoleKeyRecord {
+// The fields of a Windows console KEY_EVENT_RECORD.
+struct Win32KeyRecord {
   bool key_down = true;
   std::uint16_t repeat_count = 1;
   std::uint16_t virtual_key = 0;
@@ -20,8 +20,8 @@ struct ConsoleKeyRecord {
   std::uint32_t control_keys = 0;  // the console's *_PRESSED flags
 };
 
-// The fields of a console MOUSE_EVENT_RECORD.
-struct ConsoleMouseRecord {
+// The fields of a Windows console MOUSE_EVENT_RECORD.
+struct Win32MouseRecord {
   int column = 0;  // cell of the console buffer
   int row = 0;
   std::uint32_t buttons = 0;  // bit 0 left, bit 1 right; high word: wheel delta
@@ -44,7 +44,7 @@ struct PcKeyInput {
   int count = 0;
 };
 
-PcKeyInput TranslateKeyRecord(const ConsoleKeyRecord& record);
+PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record);
 
 // The console reports the pointer's cell; the PC mouse is read as movement
 // from where the program last put it. The tracker keeps the last cell so that
@@ -64,6 +64,6 @@ struct PcMouseInput {
   std::optional<KeyStroke> wheel_key;
 };
 
-PcMouseInput TrackMouseRecord(MouseTracker& tracker, const ConsoleMouseRecord& record);
+PcMouseInput TrackMouseRecord(MouseTracker& tracker, const Win32MouseRecord& record);
 
 }  // namespace taviron

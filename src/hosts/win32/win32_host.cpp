@@ -11,10 +11,11 @@
 #include "hosts/win32/win32_events.h"
 #include "platform/cp437.h"
 #include "platform/cp437_utf16.h"
+#include "platform/host_rules.h"
 
 namespace taviron {
 
-struct WindowsConsoleHost::Console {
+struct Win32Console {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   DWORD saved_input_mode = 0;
@@ -31,29 +32,23 @@ struct WindowsConsoleHost::Console {
   std::vector<std::string> fatal_reports;  // UTF-8 lines for standard error
   CONSOLE_CURSOR_INFO shown_cursor{};
   MouseTracker mouse_tracker;
+  HANDLE break_event = nullptr;  // set by Ctrl-C and Ctrl-Break; wakes a wait
 };
 
 namespace {
 
-constexpr int kCellBytes = 2;
+// Ctrl-C and Ctrl-Break come as signals to a handler on a thread of the
+// console's own, which is handed no context: it finds the open host's break
+// event here, and sets it for the waiting program.
+std::atomic<HANDLE> g_break_event{nullptr};
 
-// Ctrl-C and Ctrl-Break raised as signals by the console, handed from the
-// console's handler thread to the waiting program.
-struct BreakSignal {
-  std::atomic<bool> raised{false};
-  HANDLE wake = nullptr;
-};
-
-BreakSignal g_break;
-
-BOOL WINAPI OnConsoleControl(DWORD event) {
+BOOL WINAPI OnWin32Control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  g_break.raised = true;
-  if (g_break.wake) SetEvent(g_break.wake);
+  if (const HANDLE wake = g_break_event.load()) SetEvent(wake);
   return TRUE;
 }
 
-HANDLE OpenConsoleDevice(const wchar_t* name) {
+HANDLE OpenWin32Device(const wchar_t* name) {
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
@@ -68,25 +63,25 @@ std::string Cp437(const wchar_t* text) {
   return Cp437FromUtf16(units);
 }
 
-void ReadWindow(WindowsConsoleHost::Console& console) {
+void ReadWindow(Win32Console& win32) {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(console.output, &info)) return;
-  console.origin = {info.srWindow.Left, info.srWindow.Top};
-  console.window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  console.window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  console.window_cleared = false;
+  if (!GetConsoleScreenBufferInfo(win32.output, &info)) return;
+  win32.origin = {info.srWindow.Left, info.srWindow.Top};
+  win32.window_columns = info.srWindow.Right - info.srWindow.Left + 1;
+  win32.window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  win32.window_cleared = false;
 }
 
-void FillWindow(WindowsConsoleHost::Console& console) {
-  for (int row = 0; row < console.window_rows; ++row) {
-    const COORD at{console.origin.X, static_cast<SHORT>(console.origin.Y + row)};
-    const auto columns = static_cast<DWORD>(console.window_columns);
+void FillWindow(Win32Console& win32) {
+  for (int row = 0; row < win32.window_rows; ++row) {
+    const COORD at{win32.origin.X, static_cast<SHORT>(win32.origin.Y + row)};
+    const auto columns = static_cast<DWORD>(win32.window_columns);
     DWORD written = 0;
-    FillConsoleOutputCharacterW(console.output, L' ', columns, at, &written);
-    FillConsoleOutputAttribute(console.output, console.saved_attributes, columns, at, &written);
+    FillConsoleOutputCharacterW(win32.output, L' ', columns, at, &written);
+    FillConsoleOutputAttribute(win32.output, win32.saved_attributes, columns, at, &written);
   }
-  console.window_cleared = true;
-  console.shown.clear();
+  win32.window_cleared = true;
+  win32.shown.clear();
 }
 
 CHAR_INFO Cell(std::uint8_t character, std::uint8_t attribute) {
@@ -101,141 +96,128 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
 }
 
 // The machine's displayed page as console cells, clipped to the window.
-std::vector<CHAR_INFO> MachineCells(int columns, int rows) {
-  std::vector<std::uint8_t> page(static_cast<std::size_t>(kScreenColumns * rows * kCellBytes));
-  CopyFromVideo(DisplayedSegment(), 0, page.data(), static_cast<std::uint32_t>(page.size()));
+std::vector<CHAR_INFO> MachineCells(const Machine& machine, int columns, int rows) {
   std::vector<CHAR_INFO> cells;
   cells.reserve(static_cast<std::size_t>(columns * rows));
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const std::size_t at = static_cast<std::size_t>((row * kScreenColumns + column) * kCellBytes);
-      cells.push_back(Cell(page[at], page[at + 1]));
+      const std::uint16_t cell = DisplayedCell(machine, column, row);
+      cells.push_back(Cell(static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(cell >> 8)));
     }
   }
   return cells;
 }
 
 // Paints the rows from the first to the last that changed since the last paint.
-void PaintCells(WindowsConsoleHost::Console& console, std::vector<CHAR_INFO> cells, int columns,
-                int rows) {
+void PaintCells(Win32Console& win32, std::vector<CHAR_INFO> cells, int columns, int rows) {
   int first = rows;
   int last = -1;
   for (int row = 0; row < rows; ++row) {
     const auto begin = cells.begin() + row * columns;
     const bool same =
-        console.shown.size() == cells.size() &&
-        std::equal(begin, begin + columns, console.shown.begin() + row * columns, SameCell);
+        win32.shown.size() == cells.size() &&
+        std::equal(begin, begin + columns, win32.shown.begin() + row * columns, SameCell);
     if (same) continue;
     first = std::min(first, row);
     last = row;
   }
   if (last >= 0) {
-    SMALL_RECT region{console.origin.X, static_cast<SHORT>(console.origin.Y + first),
-                      static_cast<SHORT>(console.origin.X + columns - 1),
-                      static_cast<SHORT>(console.origin.Y + last)};
-    WriteConsoleOutputW(console.output, cells.data() + first * columns,
+    SMALL_RECT region{win32.origin.X, static_cast<SHORT>(win32.origin.Y + first),
+                      static_cast<SHORT>(win32.origin.X + columns - 1),
+                      static_cast<SHORT>(win32.origin.Y + last)};
+    WriteConsoleOutputW(win32.output, cells.data() + first * columns,
                         {static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
                         {0, static_cast<SHORT>(first)}, &region);
   }
-  console.shown = std::move(cells);
+  win32.shown = std::move(cells);
 }
 
-// The BIOS cursor shape as the console's cursor: hidden when the start line
-// has bit 5 set or lies below the end line; its height as a share of the cell.
+// The BIOS cursor shape as the console's cursor, unless hidden: its height
+// as a share of the cell.
 CONSOLE_CURSOR_INFO CursorShape(const Machine& machine) {
+  if (CursorHidden(machine)) return {1, FALSE};
   const int top = machine.cursor_top;
   const int bottom = machine.cursor_bottom;
-  if ((top & 0x20) != 0 || top > bottom) return {1, FALSE};
   const int cell_lines = bottom < 8 ? 8 : 16;
   const int percent = std::clamp((bottom - top + 1) * 100 / cell_lines, 1, 100);
   return {static_cast<DWORD>(percent), TRUE};
 }
 
-void PlaceCursor(WindowsConsoleHost::Console& console, const Machine& machine, int columns,
-                 int rows) {
+void PlaceCursor(Win32Console& win32, const Machine& machine, int columns, int rows) {
   CONSOLE_CURSOR_INFO shape = CursorShape(machine);
   if (machine.cursor_column >= columns || machine.cursor_row >= rows) shape.bVisible = FALSE;
   if (shape.bVisible) {
-    SetConsoleCursorPosition(console.output,
-                             {static_cast<SHORT>(console.origin.X + machine.cursor_column),
-                              static_cast<SHORT>(console.origin.Y + machine.cursor_row)});
+    SetConsoleCursorPosition(win32.output,
+                             {static_cast<SHORT>(win32.origin.X + machine.cursor_column),
+                              static_cast<SHORT>(win32.origin.Y + machine.cursor_row)});
   }
-  if (shape.dwSize != console.shown_cursor.dwSize ||
-      shape.bVisible != console.shown_cursor.bVisible) {
-    SetConsoleCursorInfo(console.output, &shape);
-    console.shown_cursor = shape;
+  if (shape.dwSize != win32.shown_cursor.dwSize || shape.bVisible != win32.shown_cursor.bVisible) {
+    SetConsoleCursorInfo(win32.output, &shape);
+    win32.shown_cursor = shape;
   }
 }
 
-void Paint(WindowsConsoleHost::Console& console, const Machine& machine) {
-  if (!console.window_cleared) FillWindow(console);
-  const int columns = std::min(kScreenColumns, console.window_columns);
-  const int rows = std::min(machine.bios_rows_minus_one + 1, console.window_rows);
+void Paint(Win32Console& win32, const Machine& machine) {
+  if (!win32.window_cleared) FillWindow(win32);
+  const int columns = std::min(kScreenColumns, win32.window_columns);
+  const int rows = std::min(ScreenRowsOf(machine), win32.window_rows);
   if (columns <= 0 || rows <= 0) return;
-  PaintCells(console, MachineCells(columns, rows), columns, rows);
-  PlaceCursor(console, machine, columns, rows);
+  PaintCells(win32, MachineCells(machine, columns, rows), columns, rows);
+  PlaceCursor(win32, machine, columns, rows);
 }
 
-bool DeliverKey(const KEY_EVENT_RECORD& event) {
+bool DeliverKey(Machine& machine, const KEY_EVENT_RECORD& event) {
   const PcKeyInput input = TranslateKeyRecord(
       {event.bKeyDown != FALSE, event.wRepeatCount, event.wVirtualKeyCode, event.wVirtualScanCode,
        static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-  if (input.kind == PcKeyInput::Kind::kBreak) SignalBreak();
-  for (int i = 0; i < input.count; ++i) PushKey(input.key);
+  if (input.kind == PcKeyInput::Kind::kBreak) SignalBreak(machine);
+  for (int i = 0; i < input.count; ++i) PushKey(machine, input.key);
   return input.kind != PcKeyInput::Kind::kNone;
 }
 
-bool DeliverMouse(WindowsConsoleHost::Console& console, const Machine& machine,
-                  const MOUSE_EVENT_RECORD& event) {
+bool DeliverMouse(Win32Console& win32, Machine& machine, const MOUSE_EVENT_RECORD& event) {
   const PcMouseInput input = TrackMouseRecord(
-      console.mouse_tracker,
+      win32.mouse_tracker,
       {event.dwMousePosition.X, event.dwMousePosition.Y, event.dwButtonState, event.dwEventFlags});
   bool acted = false;
   if (input.wheel_key) {
-    PushKey(*input.wheel_key);
+    PushKey(machine, *input.wheel_key);
     acted = true;
   }
   if (input.dx_pixels != 0 || input.dy_pixels != 0) {
-    MoveMouse(input.dx_pixels, input.dy_pixels);
+    MoveMouse(machine, input.dx_pixels, input.dy_pixels);
     acted = true;
   }
   if (!input.wheel_key && input.buttons != machine.mouse_buttons) {
-    SetMouseButtons(input.buttons);
+    SetMouseButtons(machine, input.buttons);
     acted = true;
   }
   return acted;
 }
 
 // One input record into the machine; true when the machine got something.
-bool DeliverRecord(WindowsConsoleHost::Console& console, Machine& machine,
-                   const INPUT_RECORD& record) {
+bool DeliverRecord(Win32Console& win32, Machine& machine, const INPUT_RECORD& record) {
   switch (record.EventType) {
     case KEY_EVENT:
-      return DeliverKey(record.Event.KeyEvent);
+      return DeliverKey(machine, record.Event.KeyEvent);
     case MOUSE_EVENT:
-      return console.mouse && DeliverMouse(console, machine, record.Event.MouseEvent);
+      return win32.mouse && DeliverMouse(win32, machine, record.Event.MouseEvent);
     case WINDOW_BUFFER_SIZE_EVENT:
-      ReadWindow(console);
-      Paint(console, machine);
+      ReadWindow(win32);
+      Paint(win32, machine);
       return false;
     default:
       return false;
   }
 }
 
-bool DeliverPendingRecord(WindowsConsoleHost::Console& console, Machine& machine) {
+bool DeliverPendingRecord(Win32Console& win32, Machine& machine) {
   DWORD pending = 0;
-  if (!GetNumberOfConsoleInputEvents(console.input, &pending) || pending == 0) return false;
+  if (!GetNumberOfConsoleInputEvents(win32.input, &pending) || pending == 0) return false;
   INPUT_RECORD record;
   DWORD read = 0;
-  if (!ReadConsoleInputW(console.input, &record, 1, &read) || read != 1) return false;
-  return DeliverRecord(console, machine, record);
-}
-
-int TextRows(int window_rows) {
-  if (window_rows >= 50) return 50;
-  if (window_rows >= 43) return 43;
-  return 25;
+  if (!ReadConsoleInputW(win32.input, &record, 1, &read) || read != 1) return false;
+  return DeliverRecord(win32, machine, record);
 }
 
 std::vector<std::string> CommandLineArguments() {
@@ -260,12 +242,6 @@ std::vector<std::string> EnvironmentEntries() {
   return entries;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A UTF-8 line on standard error: as characters on a console, as bytes into a
 // file or pipe.
 void WriteStandardError(const std::string& line) {
@@ -283,112 +259,122 @@ void WriteStandardError(const std::string& line) {
   WriteConsoleW(error, wide.data(), static_cast<DWORD>(std::max(units, 0)), &written, nullptr);
 }
 
-void Restore(WindowsConsoleHost::Console& console) {
-  if (console.restored) return;
-  console.restored = true;
-  SetConsoleMode(console.input, console.saved_input_mode);
-  SetConsoleCursorInfo(console.output, &console.saved_cursor);
-  SetConsoleTextAttribute(console.output, console.saved_attributes);
-  SetConsoleCtrlHandler(OnConsoleControl, FALSE);
-  CloseHandle(console.input);
-  CloseHandle(console.output);
+void Restore(Win32Console& win32) {
+  if (win32.restored) return;
+  win32.restored = true;
+  SetConsoleMode(win32.input, win32.saved_input_mode);
+  SetConsoleCursorInfo(win32.output, &win32.saved_cursor);
+  SetConsoleTextAttribute(win32.output, win32.saved_attributes);
+  SetConsoleCtrlHandler(OnWin32Control, FALSE);
+  g_break_event = nullptr;
+  CloseHandle(win32.break_event);
+  CloseHandle(win32.input);
+  CloseHandle(win32.output);
+}
+
+// Ctrl-C or Ctrl-Break came since the last look.
+bool BreakRaised(const Win32Console& win32) {
+  return WaitForSingleObject(win32.break_event, 0) == WAIT_OBJECT_0;
+}
+
+WaitResult DeliverBreak(Machine& machine) {
+  SignalBreak(machine);
+  return WaitResult::Input();
 }
 
 }  // namespace
 
-std::unique_ptr<WindowsConsoleHost> WindowsConsoleHost::Open(std::string& reason) {
-  auto console = std::make_unique<Console>();
-  console->input = OpenConsoleDevice(L"CONIN$");
-  console->output = OpenConsoleDevice(L"CONOUT$");
+std::unique_ptr<Win32Host> Win32Host::Open(std::string& reason) {
+  auto win32 = std::make_unique<Win32Console>();
+  win32->input = OpenWin32Device(L"CONIN$");
+  win32->output = OpenWin32Device(L"CONOUT$");
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (console->input == INVALID_HANDLE_VALUE || console->output == INVALID_HANDLE_VALUE ||
-      !GetConsoleMode(console->input, &console->saved_input_mode) ||
-      !GetConsoleScreenBufferInfo(console->output, &info)) {
-    if (console->input != INVALID_HANDLE_VALUE) CloseHandle(console->input);
-    if (console->output != INVALID_HANDLE_VALUE) CloseHandle(console->output);
+  if (win32->input == INVALID_HANDLE_VALUE || win32->output == INVALID_HANDLE_VALUE ||
+      !GetConsoleMode(win32->input, &win32->saved_input_mode) ||
+      !GetConsoleScreenBufferInfo(win32->output, &info)) {
+    if (win32->input != INVALID_HANDLE_VALUE) CloseHandle(win32->input);
+    if (win32->output != INVALID_HANDLE_VALUE) CloseHandle(win32->output);
     reason = "no console to show the menu in";
     return nullptr;
   }
-  GetConsoleCursorInfo(console->output, &console->saved_cursor);
-  console->shown_cursor = console->saved_cursor;
-  console->saved_attributes = info.wAttributes;
-  ReadWindow(*console);
-  console->start_cursor = {static_cast<SHORT>(info.dwCursorPosition.X - console->origin.X),
-                           static_cast<SHORT>(info.dwCursorPosition.Y - console->origin.Y)};
-  console->mouse = !EnvironmentSet(L"TAVIRON_NOMOUSE");
+  GetConsoleCursorInfo(win32->output, &win32->saved_cursor);
+  win32->shown_cursor = win32->saved_cursor;
+  win32->saved_attributes = info.wAttributes;
+  ReadWindow(*win32);
+  win32->start_cursor = {static_cast<SHORT>(info.dwCursorPosition.X - win32->origin.X),
+                         static_cast<SHORT>(info.dwCursorPosition.Y - win32->origin.Y)};
+  win32->mouse = !EnvironmentSet(L"TAVIRON_NOMOUSE");
   DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;  // no line editing, no Ctrl-C signal
-  if (console->mouse) mode |= ENABLE_MOUSE_INPUT;
-  SetConsoleMode(console->input, mode);
-  if (g_break.wake == nullptr) g_break.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  g_break.raised = false;
-  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-  return std::unique_ptr<WindowsConsoleHost>(new WindowsConsoleHost(std::move(console)));
+  if (win32->mouse) mode |= ENABLE_MOUSE_INPUT;
+  SetConsoleMode(win32->input, mode);
+  win32->break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  g_break_event = win32->break_event;
+  SetConsoleCtrlHandler(OnWin32Control, TRUE);
+  return std::unique_ptr<Win32Host>(new Win32Host(std::move(win32)));
 }
 
-WindowsConsoleHost::WindowsConsoleHost(std::unique_ptr<Console> console)
-    : console_(std::move(console)) {}
+Win32Host::Win32Host(std::unique_ptr<Win32Console> win32) : win32_(std::move(win32)) {}
 
-WindowsConsoleHost::~WindowsConsoleHost() { Restore(*console_); }
+Win32Host::~Win32Host() { Restore(*win32_); }
 
-MachineConfig WindowsConsoleHost::Config() const {
+MachineConfig Win32Host::Config() const {
   MachineConfig config;
   config.adapter = Adapter::kVga;
   config.video_mode = EnvironmentSet(L"NO_COLOR") ? 2 : 3;
-  config.rows = static_cast<std::uint8_t>(TextRows(console_->window_rows));
-  config.start_attribute = static_cast<std::uint8_t>(console_->saved_attributes & 0x7F);
-  config.cursor_column = static_cast<std::uint8_t>(std::clamp(console_->start_cursor.X + 1, 1, 80));
+  config.rows = static_cast<std::uint8_t>(ScreenRowsFor(win32_->window_rows));
+  config.start_attribute = static_cast<std::uint8_t>(win32_->saved_attributes & 0x7F);
+  config.cursor_column = static_cast<std::uint8_t>(std::clamp(win32_->start_cursor.X + 1, 1, 80));
   config.cursor_row = static_cast<std::uint8_t>(
-      std::clamp(console_->start_cursor.Y + 1, 1, static_cast<int>(config.rows)));
-  config.mouse_vector_set = console_->mouse;
-  config.mouse_driver_answers = console_->mouse;
+      std::clamp(win32_->start_cursor.Y + 1, 1, static_cast<int>(config.rows)));
+  config.mouse_vector_set = win32_->mouse;
+  config.mouse_driver_answers = win32_->mouse;
   config.arguments = CommandLineArguments();
   config.environment = EnvironmentEntries();
   return config;
 }
 
-std::uint64_t WindowsConsoleHost::Now() { return GetTickCount64(); }
+std::uint64_t Win32Host::Now() { return GetTickCount64(); }
 
-void WindowsConsoleHost::Present(const Machine& machine) { Paint(*console_, machine); }
+void Win32Host::Present(const Machine& machine) { Paint(*win32_, machine); }
 
-void WindowsConsoleHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
-  Console& console = *console_;
+WaitResult Win32Host::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  Win32Console& win32 = *win32_;
   for (;;) {
-    if (g_break.raised.exchange(false)) return SignalBreak();
-    if (DeliverPendingRecord(console, machine)) return;
+    if (BreakRaised(win32)) return DeliverBreak(machine);
+    if (DeliverPendingRecord(win32, machine)) return WaitResult::Input();
     DWORD pending = 0;
-    GetNumberOfConsoleInputEvents(console.input, &pending);
+    GetNumberOfConsoleInputEvents(win32.input, &pending);
     if (pending > 0) continue;
     DWORD timeout = INFINITE;
     if (deadline) {
       const std::uint64_t now = Now();
-      if (now >= *deadline) return;
+      if (now >= *deadline) return WaitResult::Deadline();
       timeout = static_cast<DWORD>(std::min<std::uint64_t>(*deadline - now, INFINITE - 1));
     }
     // A console that can no longer be waited on ends the program as Ctrl-Break
     // would, instead of leaving it polling a dead input forever.
-    const HANDLE handles[2] = {console.input, g_break.wake};
-    if (WaitForMultipleObjects(2, handles, FALSE, timeout) == WAIT_FAILED) return SignalBreak();
+    const HANDLE handles[2] = {win32.input, win32.break_event};
+    const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, timeout);
+    if (woke == WAIT_OBJECT_0 + 1 || woke == WAIT_FAILED) return DeliverBreak(machine);
   }
 }
 
 // The last screen stays as the program left it; the prompt follows at the
 // program's cursor.
-void WindowsConsoleHost::Finish(const Machine& machine, int) {
-  Console& console = *console_;
-  Paint(console, machine);
-  const int column = std::min<int>(machine.cursor_column, console.window_columns - 1);
-  const int row = std::min<int>(machine.cursor_row, console.window_rows - 1);
-  SetConsoleCursorPosition(console.output, {static_cast<SHORT>(console.origin.X + column),
-                                            static_cast<SHORT>(console.origin.Y + row)});
-  Restore(console);
-  for (const std::string& line : console.fatal_reports) WriteStandardError(line);
-  console.fatal_reports.clear();
+void Win32Host::Finish(const Machine& machine, int) {
+  Win32Console& win32 = *win32_;
+  Paint(win32, machine);
+  const int column = std::min<int>(machine.cursor_column, win32.window_columns - 1);
+  const int row = std::min<int>(machine.cursor_row, win32.window_rows - 1);
+  SetConsoleCursorPosition(win32.output, {static_cast<SHORT>(win32.origin.X + column),
+                                          static_cast<SHORT>(win32.origin.Y + row)});
+  Restore(win32);
+  for (const std::string& line : win32.fatal_reports) WriteStandardError(line);
+  win32.fatal_reports.clear();
 }
 
-void WindowsConsoleHost::ReportFatalError(std::string_view title, std::string_view detail) {
-  std::string line = "TAVIRON: " + VisibleText(TrimBlanks(title));
-  if (!TrimBlanks(detail).empty()) line += ": " + VisibleText(TrimBlanks(detail));
-  console_->fatal_reports.push_back(line + "\r\n");
+void Win32Host::ReportFatalError(std::string_view title, std::string_view detail) {
+  win32_->fatal_reports.push_back(FatalReportLine("TAVIRON", title, detail) + "\r\n");
 }
 
 }  // namespace taviron

@@ -17,12 +17,16 @@
 
 namespace taviron {
 
-class WindowsConsoleHost : public Host {
+// The Windows console as the host holds it: its handles, what it was before
+// the program, and what the host painted on it.
+struct Win32Console;
+
+class Win32Host : public Host {
  public:
   // Attaches to the process's console (even when the standard handles are
   // redirected); nothing and a reason when there is none.
-  static std::unique_ptr<WindowsConsoleHost> Open(std::string& reason);
-  ~WindowsConsoleHost() override;
+  static std::unique_ptr<Win32Host> Open(std::string& reason);
+  ~Win32Host() override;
 
   // The machine as this console and this process show it: 25, 43 or 50 rows
   // as the window allows, the console's colours and cursor, the mouse unless
@@ -32,16 +36,14 @@ class WindowsConsoleHost : public Host {
 
   std::uint64_t Now() override;
   void Present(const Machine& machine) override;
-  void Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
   void Finish(const Machine& machine, int exit_code) override;
   // Written to standard error as one line once the console is restored.
   void ReportFatalError(std::string_view title, std::string_view detail) override;
 
-  struct Console;
-
  private:
-  explicit WindowsConsoleHost(std::unique_ptr<Console> console);
-  std::unique_ptr<Console> console_;
+  explicit Win32Host(std::unique_ptr<Win32Console> win32);
+  std::unique_ptr<Win32Console> win32_;
 };
 
 }  // namespace taviron

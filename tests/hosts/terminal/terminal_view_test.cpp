@@ -90,13 +90,6 @@ TEST(TerminalView, ScreenIsCentredOrItsCentreShown) {
   }
 }
 
-TEST(TerminalView, ScreenRowsFollowTheTerminalHeight) {
-  const std::pair<int, int> kCases[] = {{10, 25}, {24, 25}, {42, 25}, {43, 43},
-                                        {49, 43}, {50, 50}, {200, 50}};
-  for (const auto& [terminal, screen] : kCases)
-    EXPECT_EQ(ScreenRowsFor(terminal), screen) << terminal;
-}
-
 TEST(TerminalView, OnlyBlanksOnBlackShowNothing) {
   const std::pair<std::uint16_t, bool> kCases[] = {
       {0x0720, true},  {0x0700, true},  {0x07FF, true},         {0x0F20, true}, {0x8720, true},

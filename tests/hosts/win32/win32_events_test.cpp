@@ -11,17 +11,17 @@ constexpr std::uint32_t kCtrl = kLeftCtrlFlag;
 constexpr std::uint32_t kAlt = kLeftAltFlag;
 constexpr std::uint32_t kAltGr = kRightAltFlag | kLeftCtrlFlag;
 
-ConsoleKeyRecord Down(std::uint16_t virtual_key, char16_t character, std::uint32_t control = 0) {
+Win32KeyRecord Down(std::uint16_t virtual_key, char16_t character, std::uint32_t control = 0) {
   return {.virtual_key = virtual_key, .character = character, .control_keys = control};
 }
 
 struct KeyCase {
   const char* name;
-  ConsoleKeyRecord record;
+  Win32KeyRecord record;
   KeyStroke expected;
 };
 
-TEST(ConsoleKeyTest, EachKeyGivesItsCharacterOrBiosCode) {
+TEST(Win32KeyTest, EachKeyGivesItsCharacterOrBiosCode) {
   const KeyCase cases[] = {
       // Keys the menu acts on.
       {"Enter", Down(0x0D, u'\r'), kEnterKey},
@@ -80,19 +80,19 @@ TEST(ConsoleKeyTest, EachKeyGivesItsCharacterOrBiosCode) {
   }
 }
 
-TEST(ConsoleKeyTest, CtrlCAndCtrlBreakAreBreaks) {
-  const ConsoleKeyRecord records[] = {Down('C', 3, kCtrl), Down('C', 0, kRightCtrlFlag),
-                                      Down(0x03, 0, kCtrl), Down(0, 3)};
-  for (const ConsoleKeyRecord& record : records) {
+TEST(Win32KeyTest, CtrlCAndCtrlBreakAreBreaks) {
+  const Win32KeyRecord records[] = {Down('C', 3, kCtrl), Down('C', 0, kRightCtrlFlag),
+                                    Down(0x03, 0, kCtrl), Down(0, 3)};
+  for (const Win32KeyRecord& record : records) {
     EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kBreak) << record.virtual_key;
   }
   EXPECT_EQ(TranslateKeyRecord(Down('C', u'c')).kind, PcKeyInput::Kind::kKey);
 }
 
-TEST(ConsoleKeyTest, RecordsThatAreNoKey) {
-  ConsoleKeyRecord released = Down('A', u'a');
+TEST(Win32KeyTest, RecordsThatAreNoKey) {
+  Win32KeyRecord released = Down('A', u'a');
   released.key_down = false;
-  const ConsoleKeyRecord records[] = {
+  const Win32KeyRecord records[] = {
       released,
       Down(0x10, 0, kShiftFlag),  // Shift alone
       Down(0x11, 0, kCtrl),       // Ctrl alone
@@ -102,21 +102,21 @@ TEST(ConsoleKeyTest, RecordsThatAreNoKey) {
       Down(0, u'\u20AC'),         // a character code page 437 lacks
       Down(0x2F, 0, kAlt),        // Alt with a key that has no Alt code and no character
   };
-  for (const ConsoleKeyRecord& record : records) {
+  for (const Win32KeyRecord& record : records) {
     EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kNone) << record.virtual_key;
   }
 }
 
-TEST(ConsoleKeyTest, AutoRepeatTypesTheKeyAsOftenAsTheBufferHolds) {
-  ConsoleKeyRecord record = Down(0x28, 0);
+TEST(Win32KeyTest, AutoRepeatTypesTheKeyAsOftenAsTheBufferHolds) {
+  Win32KeyRecord record = Down(0x28, 0);
   for (const auto& [repeat, expected] : {std::pair{0, 1}, {1, 1}, {4, 4}, {15, 15}, {500, 15}}) {
     record.repeat_count = static_cast<std::uint16_t>(repeat);
     EXPECT_EQ(TranslateKeyRecord(record).count, expected) << repeat;
   }
 }
 
-TEST(ConsoleKeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
-  ConsoleKeyRecord release = Down(0x12, u'\u00C7');
+TEST(Win32KeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
+  Win32KeyRecord release = Down(0x12, u'\u00C7');
   release.key_down = false;
   const PcKeyInput input = TranslateKeyRecord(release);
   EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey);
@@ -125,7 +125,7 @@ TEST(ConsoleKeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
   EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
 }
 
-TEST(ConsoleMouseTest, MovementIsCountedFromTheLastReportedCell) {
+TEST(Win32MouseTest, MovementIsCountedFromTheLastReportedCell) {
   MouseTracker tracker;
   struct Step {
     int column, row;
@@ -141,7 +141,7 @@ TEST(ConsoleMouseTest, MovementIsCountedFromTheLastReportedCell) {
   }
 }
 
-TEST(ConsoleMouseTest, ButtonsAreLeftAndRightOnly) {
+TEST(Win32MouseTest, ButtonsAreLeftAndRightOnly) {
   MouseTracker tracker;
   for (const auto& [console_buttons, pc_buttons] :
        {std::pair<std::uint32_t, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}}) {
@@ -150,7 +150,7 @@ TEST(ConsoleMouseTest, ButtonsAreLeftAndRightOnly) {
   }
 }
 
-TEST(ConsoleMouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
+TEST(Win32MouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
   MouseTracker tracker;
   TrackMouseRecord(tracker, {10, 10, 0, 0});
   const PcMouseInput away = TrackMouseRecord(tracker, {30, 20, 120u << 16, kMouseWheeledFlag});

@@ -1,0 +1,41 @@
+#include "platform/host_rules.h"
+
+#include "platform/cp437.h"
+
+namespace taviron {
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+int ScreenRowsFor(int window_rows) {
+  if (window_rows >= 50) return 50;
+  if (window_rows >= 43) return 43;
+  return 25;
+}
+
+int ScreenRowsOf(const Machine& machine) {
+  const int rows = machine.bios_rows_minus_one + 1;
+  return rows == 43 || rows == 50 ? rows : 25;
+}
+
+bool CursorHidden(const Machine& machine) {
+  const int top = machine.cursor_top & 0x1F;
+  const int bottom = machine.cursor_bottom & 0x1F;
+  return (machine.cursor_top & 0x20) != 0 || top > bottom;
+}
+
+std::string FatalReportLine(std::string_view program, std::string_view title,
+                            std::string_view detail) {
+  std::string line = std::string(program) + ": " + VisibleText(TrimBlanks(title));
+  const std::string_view trimmed_detail = TrimBlanks(detail);
+  if (!trimmed_detail.empty()) line += ": " + VisibleText(trimmed_detail);
+  return line;
+}
+
+}  // namespace taviron

@@ -1,0 +1,31 @@
+// Rules every real host applies the same way, kept beside the seam so that
+// the terminal and the Windows console agree: how many PC rows a window of a
+// given height shows, when the PC cursor is hidden, and the one line a fatal
+// error leaves on standard error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace taviron {
+
+// The PC screen rows for a window (terminal or console) this many rows high:
+// 50 or 43 when they fit (the 8x8 font of a VGA or an EGA), else 25.
+int ScreenRowsFor(int window_rows);
+
+// The rows the machine's screen shows: 43 or 50 after the 8x8 font, else 25.
+int ScreenRowsOf(const Machine& machine);
+
+// The PC cursor is hidden when bit 5 of its top scan line is set or its top
+// line lies below its bottom one (lines counted in the low 5 bits).
+bool CursorHidden(const Machine& machine);
+
+// The fatal error as one line, without its line end: "PROGRAM: TITLE: DETAIL"
+// with blanks trimmed from both, control characters shown as ^X and the rest
+// as code page 437 glyphs in UTF-8; ": DETAIL" only when there is a detail.
+std::string FatalReportLine(std::string_view program, std::string_view title,
+                            std::string_view detail);
+
+}  // namespace taviron

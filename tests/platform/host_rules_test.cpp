@@ -1,0 +1,60 @@
+#include "platform/host_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace taviron {
+namespace {
+
+TEST(HostRules, ScreenRowsFollowTheWindowHeight) {
+  const std::pair<int, int> kCases[] = {{10, 25}, {24, 25}, {42, 25}, {43, 43},
+                                        {49, 43}, {50, 50}, {200, 50}};
+  for (const auto& [window, screen] : kCases) EXPECT_EQ(ScreenRowsFor(window), screen) << window;
+}
+
+TEST(HostRules, TheMachineShowsFortyThreeOrFiftyRowsElseTwentyFive) {
+  const std::pair<int, int> kCases[] = {{25, 25}, {43, 43}, {50, 50}, {30, 25}, {1, 25}};
+  for (const auto& [bios_rows, shown] : kCases) {
+    Machine machine;
+    machine.bios_rows_minus_one = static_cast<std::uint8_t>(bios_rows - 1);
+    EXPECT_EQ(ScreenRowsOf(machine), shown) << bios_rows;
+  }
+}
+
+TEST(HostRules, CursorHiddenByBitFiveOrATopBelowTheBottom) {
+  const struct {
+    std::uint8_t top, bottom;
+    bool hidden;
+  } kCases[] = {
+      {6, 7, false},    {12, 13, false},  {7, 7, false},       // colour, monochrome, one line
+      {0, 7, false},    {8, 7, true},     {14, 0, true},       // block; top below bottom
+      {0x20, 0, true},  {0x26, 7, true},                       // bit 5 hides any shape
+      {0x46, 7, false}, {6, 0x27, false}, {0x1F, 0x1E, true},  // only 5 bits count as lines
+  };
+  for (const auto& c : kCases) {
+    Machine machine;
+    machine.cursor_top = c.top;
+    machine.cursor_bottom = c.bottom;
+    EXPECT_EQ(CursorHidden(machine), c.hidden) << int{c.top} << "," << int{c.bottom};
+  }
+}
+
+TEST(HostRules, FatalReportIsOneTrimmedVisibleLine) {
+  const struct {
+    const char* program;
+    std::string title, detail, line;
+  } kCases[] = {
+      {"taviron", " Menu file error ", "  Can not open BAD.MNU ",
+       "taviron: Menu file error: Can not open BAD.MNU"},
+      {"TAVIRON", "Invalid \"nnn\" value", "", "TAVIRON: Invalid \"nnn\" value"},
+      {"taviron", "Title", "    ", "taviron: Title"},
+      {"taviron", "   ", "detail", "taviron: : detail"},
+      {"taviron", "Bad", "at \x1b[31mX\t\x7F", "taviron: Bad: at ^[[31mX^I^?"},
+      {"taviron", "\x82t\x82", "\xC9\xCD\xBB", "taviron: \u00E9t\u00E9: \u2554\u2550\u2557"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(FatalReportLine(c.program, c.title, c.detail), c.line);
+}
+
+}  // namespace
+}  // namespace taviron
