@@ -246,6 +246,46 @@ TEST_F(MenuDrawingTest, NoShadowAtTheLeftEdgeAndHeadingsStopAtColumn80) {
   EXPECT_EQ(CharAt(1, row + 1), kBackdrop);
 }
 
+// A pop-up menu drawn over the screen as the machine started (blanks in 07h):
+// the area on columns 10..28 and logical rows top..bottom. Its window casts
+// the shadow whenever the screen row below it exists, on 43 and 50 rows
+// below logical row 25 too, and then saves the shadow's column and row.
+TEST_F(MenuDrawingTest, PopUpShadowWheneverTheRowBelowIsOnTheScreen) {
+  struct Case {
+    int rows, top, bottom;
+    bool shadow;
+  };
+  const Case cases[] = {{25, 10, 17, true},
+                        {25, 18, 25, false},
+                        {43, 18, 25, true},
+                        {50, 10, 17, true},
+                        {50, 18, 25, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, bottom " << c.bottom);
+    Start({.rows = static_cast<std::uint8_t>(c.rows)});
+    MenuDefinition menu = MenuOf(std::vector<std::string>(6, "Entry"));
+    menu.Heading2 = "";
+    menu.BoxStyle = 1;
+    menu.LeftCol = 10;
+    menu.TopRow = static_cast<std::uint8_t>(c.top);
+    MenuEngine().PopUp = true;
+    MenuRun run = LaidOut(menu);
+    ASSERT_EQ(run.RightCol, 28);
+    ASSERT_EQ(run.BottomRow, c.bottom);
+    DrawMenu(run);
+    const int below = c.bottom + ConsoleServices().ScreenRowOffset + 1;
+    const std::uint8_t shadow_attribute = c.shadow ? 0x08 : 0x07;
+    EXPECT_EQ(ScreenAttribute(9, below), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(9, below - 7), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(26, below), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(27, below), 0x07);
+    const WindowRecord& window = *Windows().WindowTable[0];
+    EXPECT_EQ(window.x1, c.shadow ? 9 : 10);
+    EXPECT_EQ(window.x2, 28);
+    EXPECT_EQ(window.y2, c.shadow ? below : below - 1);
+  }
+}
+
 // True when every cell of the screen outside the rectangle (1-based screen
 // rows) still shows the backdrop.
 testing::AssertionResult BackdropOutside(int x1, int y1, int x2, int y2) {
