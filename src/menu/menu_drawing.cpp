@@ -3,6 +3,7 @@
 #include "console/display.h"
 #include "menu/menu_styles.h"
 #include "screen/boxes.h"
+#include "screen/video.h"
 #include "screen/windows.h"
 
 namespace taviron {
@@ -22,7 +23,8 @@ void DrawArea(const MenuRun& run) {
   const int left = run.AreaLeftCol, top = run.AreaTopRow, right = run.RightCol,
             bottom = run.BottomRow;
   if (MenuEngine().PopUp) {
-    const int style = bottom < kLogicalRows ? kShadowWindowStyle : kPlainWindowStyle;
+    const bool shadow_row_on_screen = ScreenRow(bottom) < TextRowCount();
+    const int style = shadow_row_on_screen ? kShadowWindowStyle : kPlainWindowStyle;
     OpenWindow(left, ScreenRow(top), right, ScreenRow(bottom), menu.NormalFg, menu.NormalBg, style);
     return;
   }

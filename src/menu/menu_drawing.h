@@ -30,8 +30,9 @@ void DrawPick(const MenuRun& run, int n, bool highlighted);
 // Draws the whole menu and highlights the display line that holds the topic
 // run.Choice, or line 1 when none does; that line becomes run.HighlightLine.
 // A heading wider than the area starts at the area's left column and is cut
-// at column 80, or at the area's right column in pop-up mode. In pop-up mode the window gets its
-// shadow only when the row below the area is on the 25-row layout.
+// at column 80, or at the area's right column in pop-up mode. In pop-up mode
+// the window gets its shadow only when the screen row below the area, after
+// the screen-row offset, is on the screen.
 void DrawMenu(MenuRun& run);
 
 }  // namespace taviron

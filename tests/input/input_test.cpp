@@ -136,7 +136,7 @@ TEST_F(InputTest, ScanCodeAbove127TakesTheNextByteAsScanCode) {
 
 TEST_F(InputTest, WithoutAMouseMovementAndButtonsAreIgnored) {
   Start();
-  host_.MoveMouseCells(0, -5).Buttons(1).Type("x");
+  host_.MoveMouseCells(0, -5).Buttons(1).Click(2).Type("x");
   EXPECT_EQ(NextKey(), 'x');
 }
 
@@ -204,6 +204,20 @@ TEST_F(InputTest, ButtonsGiveTheirCodesAfter150Milliseconds) {
   before = host_.Now();
   EXPECT_EQ(NextKey(), 'q');  // both buttons give nothing; a key comes at once
   EXPECT_EQ(host_.Now(), before);
+}
+
+// A click is let go 100 ms after the press, during the pause after its code:
+// it gives one code, and the next call reads what follows it.
+TEST_F(InputTest, AClickGivesOneButtonCode) {
+  Start(kWithMouse);
+  host_.Click(2).Click(1).Type("q");
+  const std::uint64_t before = host_.Now();
+  EXPECT_EQ(NextKey(), KeyRightButton);
+  EXPECT_EQ(host_.Now() - before, 150u);
+  EXPECT_EQ(PollMouse().buttons, 0);
+  EXPECT_EQ(NextKey(), KeyLeftButton);
+  EXPECT_EQ(NextKey(), 'q');
+  EXPECT_EQ(host_.Now() - before, 300u);
 }
 
 TEST_F(InputTest, MovementWinsOverAButtonInTheSamePoll) {

@@ -17,6 +17,8 @@ namespace {
 constexpr char kBackdrop = '\xB0';
 constexpr std::uint8_t kBackdropAttribute = 0x16;  // brown on blue
 constexpr char kMarker = '\x10';
+constexpr std::uint8_t kBoxShadowAttribute = 0x03;     // the normal foreground, cyan, on black
+constexpr std::uint8_t kWindowShadowAttribute = 0x08;  // a pop-up window's: dark grey on black
 
 class MenuDrawingTest : public MenuTest {
  protected:
@@ -246,6 +248,46 @@ TEST_F(MenuDrawingTest, NoShadowAtTheLeftEdgeAndHeadingsStopAtColumn80) {
   EXPECT_EQ(CharAt(1, row + 1), kBackdrop);
 }
 
+// A pop-up menu drawn over the screen as the machine started (blanks in 07h):
+// the area on columns 10..28 and logical rows top..bottom. Its window casts
+// the shadow whenever the screen row below it exists, on 43 and 50 rows
+// below logical row 25 too, and then saves the shadow's column and row.
+TEST_F(MenuDrawingTest, PopUpShadowWheneverTheRowBelowIsOnTheScreen) {
+  struct Case {
+    int rows, top, bottom;
+    bool shadow;
+  };
+  const Case cases[] = {{25, 10, 17, true},
+                        {25, 18, 25, false},
+                        {43, 18, 25, true},
+                        {50, 10, 17, true},
+                        {50, 18, 25, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, bottom " << c.bottom);
+    Start({.rows = static_cast<std::uint8_t>(c.rows)});
+    MenuDefinition menu = MenuOf(std::vector<std::string>(6, "Entry"));
+    menu.Heading2 = "";
+    menu.BoxStyle = 1;
+    menu.LeftCol = 10;
+    menu.TopRow = static_cast<std::uint8_t>(c.top);
+    MenuEngine().PopUp = true;
+    MenuRun run = LaidOut(menu);
+    ASSERT_EQ(run.RightCol, 28);
+    ASSERT_EQ(run.BottomRow, c.bottom);
+    DrawMenu(run);
+    const int below = c.bottom + ConsoleServices().ScreenRowOffset + 1;
+    const std::uint8_t shadow_attribute = c.shadow ? kWindowShadowAttribute : 0x07;
+    EXPECT_EQ(ScreenAttribute(9, below), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(9, below - 7), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(26, below), shadow_attribute);
+    EXPECT_EQ(ScreenAttribute(27, below), 0x07);
+    const WindowRecord& window = *Windows().WindowTable[0];
+    EXPECT_EQ(window.x1, c.shadow ? 9 : 10);
+    EXPECT_EQ(window.x2, 28);
+    EXPECT_EQ(window.y2, c.shadow ? below : below - 1);
+  }
+}
+
 // True when every cell of the screen outside the rectangle (1-based screen
 // rows) still shows the backdrop.
 testing::AssertionResult BackdropOutside(int x1, int y1, int x2, int y2) {
@@ -274,11 +316,43 @@ testing::AssertionResult SameBeyondTheScreen(const std::vector<std::uint8_t>& be
   return testing::AssertionSuccess();
 }
 
-// Whatever the settings, nothing is drawn outside the area, its shadow column
-// to the left and its shadow row below, and never below the last screen row;
-// a pop-up menu's window puts everything back.
+// The shadow on screen rows: with one, the column left of the area from its
+// second row to the row below it and the row below from its left column to
+// two columns before its right hold blanks in the attribute; without one they
+// still show the backdrop. The cell left of the top row and the last two
+// cells of the row below show the backdrop either way.
+testing::AssertionResult ShadowIs(bool present, std::uint8_t attribute, int left, int top,
+                                  int right, int bottom) {
+  const auto cell_is = [&](int column, int row, bool shadow) {
+    const bool shows = shadow
+                           ? CharAt(column, row) == ' ' && ScreenAttribute(column, row) == attribute
+                           : CharAt(column, row) == kBackdrop;
+    if (shows) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "column " << column << " row " << row << " shows " << int{ScreenChar(column, row)}
+           << " in " << int{ScreenAttribute(column, row)} << ", not the "
+           << (shadow ? "shadow" : "backdrop");
+  };
+  const int last_row = std::min(bottom + 1, static_cast<int>(TextRowCount()));
+  for (int row = top; left > 1 && row <= last_row; ++row) {
+    if (auto result = cell_is(left - 1, row, present && row > top); !result) return result;
+  }
+  for (int column = left; bottom < TextRowCount() && column <= right; ++column) {
+    if (auto result = cell_is(column, bottom + 1, present && column <= right - 2); !result) {
+      return result;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Whatever the settings, on 25, 43 and 50 rows, nothing is drawn outside the
+// area, its shadow column to the left and its shadow row below, and never
+// below the last screen row; a pop-up menu's window puts everything back.
+// Box styles 5 to 9 cast the shadow in the normal foreground on black, a
+// pop-up window casts it in any style in dark grey, both only where its
+// column and row are on the screen.
 TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
-  for (int rows : {25, 50}) {
+  for (int rows : {25, 43, 50}) {
     Start({.rows = static_cast<std::uint8_t>(rows)});
     const int offset = ConsoleServices().ScreenRowOffset;
     for (int style = 0; style <= 10; ++style)
@@ -287,9 +361,9 @@ TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
           for (int left : {0, 1, 70})
             for (int top : {0, 25})
               for (bool pop_up : {false, true}) {
-                SCOPED_TRACE(testing::Message()
-                             << "style " << style << " margin " << margin << " picks " << picks
-                             << " left " << left << " top " << top << " pop-up " << pop_up);
+                SCOPED_TRACE(testing::Message() << rows << " rows, style " << style << " margin "
+                                                << margin << " picks " << picks << " left " << left
+                                                << " top " << top << " pop-up " << pop_up);
                 MenuDefinition menu = MenuOf(NumberedTopics(22));
                 // Only a pop-up menu keeps a heading wider than its area inside it.
                 menu.Heading2 = pop_up ? ScreenText(std::string(80, 'H')) : ScreenText();
@@ -303,9 +377,14 @@ TEST_F(MenuDrawingTest, NothingIsDrawnOutsideTheAreaAndItsShadow) {
                 const std::vector<std::uint8_t> before(Pc().video_memory.begin(),
                                                        Pc().video_memory.end());
                 const MenuRun run = Drawn(menu);
-                ASSERT_TRUE(BackdropOutside(run.AreaLeftCol - 1, run.AreaTopRow + offset,
-                                            run.RightCol, run.BottomRow + 1 + offset));
+                const int top_row = run.AreaTopRow + offset, bottom_row = run.BottomRow + offset;
+                ASSERT_TRUE(
+                    BackdropOutside(run.AreaLeftCol - 1, top_row, run.RightCol, bottom_row + 1));
                 ASSERT_TRUE(SameBeyondTheScreen(before));
+                const bool casts_shadow = pop_up || (style >= 5 && style <= 9);
+                const bool shadow = casts_shadow && run.AreaLeftCol > 1 && bottom_row < rows;
+                ASSERT_TRUE(ShadowIs(shadow, pop_up ? kWindowShadowAttribute : kBoxShadowAttribute,
+                                     run.AreaLeftCol, top_row, run.RightCol, bottom_row));
                 if (!pop_up) continue;
                 CloseWindow();
                 ASSERT_TRUE(BackdropOutside(0, 0, -1, -1));

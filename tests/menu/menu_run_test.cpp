@@ -20,9 +20,9 @@ namespace {
 
 constexpr MachineConfig kMouseMachine{.mouse_vector_set = true, .mouse_driver_answers = true};
 
-// One scripted input: a key, a mouse movement in cells or a button state.
+// One scripted input: a key, a mouse movement in cells or a click.
 struct Action {
-  enum class Kind { kKey, kMove, kButtons } kind;
+  enum class Kind { kKey, kMove, kClick } kind;
   KeyStroke key{};
   int dx = 0, dy = 0;
   std::uint8_t buttons = 0;
@@ -38,8 +38,8 @@ Action F(int n) { return Key(FunctionKey(n)); }
 // Moves past each threshold from rest, with the menu's slack of 2.
 const Action kMouseUp{Action::Kind::kMove, {}, 0, -1}, kMouseDown{Action::Kind::kMove, {}, 0, 3},
     kMouseLeft{Action::Kind::kMove, {}, -2, 0}, kMouseRight{Action::Kind::kMove, {}, 4, 0};
-const Action kLeftClick{Action::Kind::kButtons, {}, 0, 0, 1};
-const Action kRightClick{Action::Kind::kButtons, {}, 0, 0, 2};
+const Action kLeftClick{Action::Kind::kClick, {}, 0, 0, 1};
+const Action kRightClick{Action::Kind::kClick, {}, 0, 0, 2};
 
 struct LoopCase {
   std::vector<std::string> topics;
@@ -61,8 +61,8 @@ class MenuRunTest : public MenuTest {
         case Action::Kind::kMove:
           host_.MoveMouseCells(input.dx, input.dy);
           break;
-        case Action::Kind::kButtons:
-          host_.Buttons(input.buttons).Buttons(0);
+        case Action::Kind::kClick:
+          host_.Click(input.buttons);
           break;
       }
     }
@@ -189,20 +189,31 @@ TEST_F(MenuRunTest, DirectChoiceByPrefixMode) {
   });
 }
 
-// A held button repeats its code, and the scripted host releases it only when
-// the program next waits for input: a click therefore comes last in a test.
-TEST_F(MenuRunTest, EscapeKeysByAllowEsc) {
-  for (const Action& escape : {kEsc, kAltX}) {
+// The escape keys and the right button: with AllowEsc 0 they move to the
+// last line as End does, with AllowEsc 1 they end the run with the escape
+// flag set. A button costs the 150 ms pause after its code, a key no time.
+TEST_F(MenuRunTest, EscapeKeysAndTheRightButtonByAllowEsc) {
+  struct Case {
+    const char* name;
+    Action escape;
+    std::uint64_t pause;
+  };
+  for (const Case& c :
+       {Case{"Esc", kEsc, 0}, Case{"Alt-X", kAltX, 0}, Case{"right button", kRightClick, 150}}) {
+    SCOPED_TRACE(c.name);
     MenuDefinition menu = MenuOf(NumberedTopics(5));
-    menu.AllowEsc = 0;  // the escape keys move to the last line
-    EXPECT_EQ(Run(menu, 2, {escape, kEnter}), 5);
-    EXPECT_EQ(Run(menu, 2, {kHome, escape, kUp, kEnter}), 4);
+    menu.AllowEsc = 0;
+    std::uint64_t start = host_.Now();
+    EXPECT_EQ(Run(menu, 2, {c.escape, kEnter}), 5);
+    EXPECT_EQ(host_.Now() - start, c.pause);
+    EXPECT_EQ(Run(menu, 2, {kHome, c.escape, kUp, kEnter}), 4);
+    EXPECT_EQ(Run(menu, 2, {c.escape, kUp, c.escape, kLeftClick}), 5);
     EXPECT_FALSE(MenuEngine().MenuEscaped);
-  }
-  for (const Action& escape : {kEsc, kAltX, kRightClick}) {
-    MenuDefinition menu = MenuOf(NumberedTopics(5));
+
     menu.AllowEsc = 1;
-    EXPECT_EQ(Run(menu, 2, {kDown, escape}), 3);
+    start = host_.Now();
+    EXPECT_EQ(Run(menu, 2, {kDown, c.escape}), 3);
+    EXPECT_EQ(host_.Now() - start, c.pause);
     EXPECT_TRUE(MenuEngine().MenuEscaped);
   }
 }

@@ -1,5 +1,7 @@
 #include "hosts/memory/memory_host.h"
 
+#include <algorithm>
+
 namespace taviron {
 
 MemoryHost& MemoryHost::Press(KeyStroke key) {
@@ -27,6 +29,11 @@ MemoryHost& MemoryHost::Buttons(std::uint8_t buttons) {
   return *this;
 }
 
+MemoryHost& MemoryHost::Click(std::uint8_t buttons) {
+  script_.push_back({.kind = Step::Kind::kClick, .buttons = buttons});
+  return *this;
+}
+
 MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
   script_.push_back({.kind = Step::Kind::kPause, .milliseconds = milliseconds});
   return *this;
@@ -37,7 +44,16 @@ void MemoryHost::Finish(const Machine& machine, int exit_code) {
   final_machine_ = machine;
 }
 
+bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (!release_at_ || (deadline && *deadline < *release_at_)) return false;
+  now_ = std::max(now_, *release_at_);
+  release_at_.reset();
+  SetMouseButtons(machine, 0);
+  return true;
+}
+
 WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (ReleaseClick(machine, deadline)) return WaitResult::Input();
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
     return WaitResult::Deadline();
@@ -60,6 +76,10 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
         break;
       case Step::Kind::kButtons:
         SetMouseButtons(machine, step.buttons);
+        break;
+      case Step::Kind::kClick:
+        SetMouseButtons(machine, step.buttons);
+        release_at_ = now_ + kClickMilliseconds;
         break;
     }
     return WaitResult::Input();

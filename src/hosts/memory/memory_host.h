@@ -1,7 +1,8 @@
 // The in-memory host: runs the machine without a terminal. Tests script keys,
 // Ctrl-Break and mouse actions; each scripted input is delivered when the
-// program waits for input, and waits with a deadline cost no real time: the
-// virtual clock jumps to the deadline. A program that waits for input after
+// program waits for input (a click's release may come during a wait with a
+// deadline), and waits cost no real time: the virtual clock jumps to the
+// deadline. A program that waits for input after
 // the script ran out is stopped with ScriptExhausted, never left hanging.
 #pragma once
 
@@ -28,8 +29,13 @@ class MemoryHost : public Host {
   MemoryHost& Type(std::string_view characters);      // one ordinary key per character
   MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
-  MemoryHost& Buttons(std::uint8_t buttons);          // bit 0 left, bit 1 right
+  MemoryHost& Buttons(std::uint8_t buttons);          // held as given: bit 0 left, bit 1 right
   MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
+  // Presses the buttons and lets go of them kClickMilliseconds later, as a
+  // mouse driver reports a click: the release is the input of the first wait
+  // that lasts until then (any wait without a deadline does).
+  MemoryHost& Click(std::uint8_t buttons);
+  static constexpr std::uint32_t kClickMilliseconds = 100;
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
@@ -45,14 +51,19 @@ class MemoryHost : public Host {
 
  private:
   struct Step {
-    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kButtons, kPause } kind;
+    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kButtons, kClick, kPause } kind;
     KeyStroke key{};
     int dx = 0, dy = 0;
     std::uint8_t buttons = 0;
     std::uint32_t milliseconds = 0;
   };
 
+  // Lets go of the clicked buttons when the wait lasts until the release is
+  // due; true when it did.
+  bool ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline);
+
   std::deque<Step> script_;
+  std::optional<std::uint64_t> release_at_;  // when the clicked buttons are let go
   std::uint64_t now_ = 0;
   std::uint64_t presents_ = 0;
   std::optional<int> exit_code_;
