@@ -81,11 +81,7 @@ PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& a
   config.arguments = {TAVIRON_PROGRAM};
   config.arguments.insert(config.arguments.end(), arguments.begin(), arguments.end());
   config.current_directory = folder.path.string();
-  try {
-    RunProgram(host, config);
-  } catch (const ScriptExhausted&) {
-    // Waiting for its first key: the screen is complete.
-  }
+  RunProgram(host, config);  // with no keys: to its end or its first wait for a key
   const Machine& shown = host.final_machine();
   PcScreen screen{.rows = shown.bios_rows_minus_one + 1, .depth = facts.depth};
   for (int row = 1; row <= screen.rows; ++row) {

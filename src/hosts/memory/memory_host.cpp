@@ -34,10 +34,11 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
 
 void MemoryHost::Finish(const Machine& machine, int exit_code) {
   exit_code_ = exit_code;
-  final_machine_ = machine;
+  if (!script_exhausted_) final_machine_ = machine;
 }
 
 WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (script_exhausted_) return WaitResult::End(kScriptExhaustedExitCode);
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
     return WaitResult::Deadline();
@@ -64,8 +65,9 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
     }
     return WaitResult::Input();
   }
+  script_exhausted_ = true;
   final_machine_ = machine;
-  throw ScriptExhausted();
+  return WaitResult::End(kScriptExhaustedExitCode);
 }
 
 std::uint8_t ScreenChar(int column, int row, const Machine& machine) {

@@ -318,16 +318,12 @@ Win32Host::Win32Host(std::unique_ptr<Win32Console> win32) : win32_(std::move(win
 Win32Host::~Win32Host() { Restore(*win32_); }
 
 MachineConfig Win32Host::Config() const {
-  MachineConfig config;
-  config.adapter = Adapter::kVga;
-  config.video_mode = EnvironmentSet(L"NO_COLOR") ? 2 : 3;
-  config.rows = static_cast<std::uint8_t>(ScreenRowsFor(win32_->window_rows));
+  MachineConfig config = ScreenMachineConfig(ScreenRowsFor(win32_->window_rows),
+                                             !EnvironmentSet(L"NO_COLOR"), win32_->mouse);
   config.start_attribute = static_cast<std::uint8_t>(win32_->saved_attributes & 0x7F);
   config.cursor_column = static_cast<std::uint8_t>(std::clamp(win32_->start_cursor.X + 1, 1, 80));
   config.cursor_row = static_cast<std::uint8_t>(
       std::clamp(win32_->start_cursor.Y + 1, 1, static_cast<int>(config.rows)));
-  config.mouse_vector_set = win32_->mouse;
-  config.mouse_driver_answers = win32_->mouse;
   config.arguments = CommandLineArguments();
   config.environment = EnvironmentEntries();
   return config;
