@@ -22,6 +22,11 @@ MemoryHost& MemoryHost::MoveMouseCells(int columns, int rows) {
   return *this;
 }
 
+MemoryHost& MemoryHost::MoveMouseToCell(int column, int row) {
+  script_.push_back({.kind = Step::Kind::kMouseToCell, .column = column, .row = row});
+  return *this;
+}
+
 MemoryHost& MemoryHost::Buttons(std::uint8_t buttons) {
   script_.push_back({.kind = Step::Kind::kButtons, .buttons = buttons});
   return *this;
@@ -58,6 +63,10 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
         break;
       case Step::Kind::kMouseMove:
         MoveMouse(machine, step.dx, step.dy);
+        break;
+      case Step::Kind::kMouseToCell:
+        MoveMouse(machine, (step.column - 1) * 8 - machine.mouse_x,
+                  (step.row - 1) * 8 - machine.mouse_y);
         break;
       case Step::Kind::kButtons:
         SetMouseButtons(machine, step.buttons);

@@ -27,6 +27,7 @@ class MemoryHost : public Host {
   MemoryHost& Type(std::string_view characters);      // one ordinary key per character
   MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
+  MemoryHost& MoveMouseToCell(int column, int row);   // 1-based, wherever the pointer was
   MemoryHost& Buttons(std::uint8_t buttons);          // bit 0 left, bit 1 right
   MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
 
@@ -47,9 +48,17 @@ class MemoryHost : public Host {
 
  private:
   struct Step {
-    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kButtons, kPause } kind;
+    enum class Kind : std::uint8_t {
+      kKey,
+      kBreak,
+      kMouseMove,
+      kMouseToCell,
+      kButtons,
+      kPause
+    } kind;
     KeyStroke key{};
-    int dx = 0, dy = 0;
+    int dx = 0, dy = 0;       // pixels
+    int column = 0, row = 0;  // 1-based cell
     std::uint8_t buttons = 0;
     std::uint32_t milliseconds = 0;
   };
