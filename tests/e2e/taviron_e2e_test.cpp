@@ -20,6 +20,7 @@
 #include "hosts/terminal/terminal_host.h"
 #include "platform/cp437.h"
 #include "pty_terminal.h"
+#include "test_folder.h"
 
 namespace taviron {
 namespace {
@@ -38,25 +39,6 @@ const std::string kDemoMenu =
     "\n"
     "Show this menu file\n"
     "Quit\n";
-
-// A folder of its own for each test, removed afterwards.
-struct Folder {
-  Folder()
-      : path(fs::temp_directory_path() /
-             ("taviron-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count))) {
-    fs::create_directories(path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-  fs::path path;
-  static inline int count = 0;
-};
 
 PtyOptions ProgramOptions(const Folder& folder, std::vector<std::string> arguments) {
   PtyOptions options;
