@@ -220,28 +220,6 @@ bool DeliverPendingRecord(Win32Console& win32, Machine& machine) {
   return DeliverRecord(win32, machine, record);
 }
 
-std::vector<std::string> CommandLineArguments() {
-  std::vector<std::string> arguments;
-  wchar_t module[MAX_PATH + 1] = {};
-  GetModuleFileNameW(nullptr, module, MAX_PATH);
-  arguments.push_back(Cp437(module));
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Cp437(words[i]));
-  LocalFree(words);
-  return arguments;
-}
-
-std::vector<std::string> EnvironmentEntries() {
-  std::vector<std::string> entries;
-  wchar_t* block = GetEnvironmentStringsW();
-  for (const wchar_t* entry = block; entry != nullptr && *entry != 0; entry += wcslen(entry) + 1) {
-    if (*entry != L'=') entries.push_back(Cp437(entry));  // "=C:" entries are cmd's own
-  }
-  FreeEnvironmentStringsW(block);
-  return entries;
-}
-
 // A UTF-8 line on standard error: as characters on a console, as bytes into a
 // file or pipe.
 void WriteStandardError(const std::string& line) {
@@ -283,6 +261,28 @@ WaitResult DeliverBreak(Machine& machine) {
 }
 
 }  // namespace
+
+std::vector<std::string> CommandLineArguments() {
+  std::vector<std::string> arguments;
+  wchar_t module[MAX_PATH + 1] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  arguments.push_back(Cp437(module));
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Cp437(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
+std::vector<std::string> EnvironmentEntries() {
+  std::vector<std::string> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; entry != nullptr && *entry != 0; entry += wcslen(entry) + 1) {
+    if (*entry != L'=') entries.push_back(Cp437(entry));  // "=C:" entries are cmd's own
+  }
+  FreeEnvironmentStringsW(block);
+  return entries;
+}
 
 std::unique_ptr<Win32Host> Win32Host::Open(std::string& reason) {
   auto win32 = std::make_unique<Win32Console>();
