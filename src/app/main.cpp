@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/headless_run.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
 
@@ -33,8 +34,7 @@ std::string ProgramArgument(std::string_view argument) {
   return std::string(argument);
 }
 
-taviron::MachineConfig ConfigFor(const taviron::TerminalFacts& facts, int argc, char** argv) {
-  taviron::MachineConfig config = taviron::MachineConfigFor(facts);
+taviron::MachineConfig ConfigFor(taviron::MachineConfig config, int argc, char** argv) {
   config.arguments.push_back(ProgramPath(argv[0]));
   for (int i = 1; i < argc; ++i) {
     config.arguments.push_back(i == 1 ? ProgramArgument(argv[i]) : std::string(argv[i]));
@@ -51,6 +51,9 @@ bool IsSet(const char* name, bool empty_counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
+    return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv));
+  }
   std::string failure;
   int code = kFatalExitCode;
   {
@@ -59,7 +62,8 @@ int main(int argc, char** argv) {
         {.no_colour = IsSet("NO_COLOR", false), .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
     if (failure.empty()) {
       try {
-        code = taviron::RunProgram(host, ConfigFor(host.facts(), argc, argv));
+        code = taviron::RunProgram(host,
+                                   ConfigFor(taviron::MachineConfigFor(host.facts()), argc, argv));
       } catch (const std::exception& error) {
         failure = error.what();  // reported once the host restored the terminal
       }

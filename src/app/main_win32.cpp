@@ -4,11 +4,17 @@
 #include <exception>
 #include <string>
 
+#include "app/headless_run.h"
 #include "driver/program.h"
 #include "hosts/win32/win32_host.h"
 
 int main() {
   constexpr int kFatalExitCode = 255;
+  const taviron::MachineConfig process = {.arguments = taviron::CommandLineArguments(),
+                                          .environment = taviron::EnvironmentEntries()};
+  if (const auto headless = taviron::HeadlessRequestFrom(process.arguments)) {
+    return taviron::RunHeadless(*headless, "TAVIRON", process);
+  }
   std::string reason;
   auto host = taviron::Win32Host::Open(reason);
   if (!host) {

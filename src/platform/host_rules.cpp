@@ -19,6 +19,16 @@ int ScreenRowsFor(int window_rows) {
   return 25;
 }
 
+MachineConfig ScreenMachineConfig(int rows, bool colours, bool mouse) {
+  MachineConfig config;
+  config.rows = static_cast<std::uint8_t>(rows);
+  config.adapter = rows == 43 ? Adapter::kEga : Adapter::kVga;
+  config.video_mode = colours ? 3 : 2;
+  config.mouse_vector_set = mouse;
+  config.mouse_driver_answers = mouse;
+  return config;
+}
+
 int ScreenRowsOf(const Machine& machine) {
   const int rows = machine.bios_rows_minus_one + 1;
   return rows == 43 || rows == 50 ? rows : 25;

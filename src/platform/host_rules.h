@@ -1,7 +1,8 @@
 // Rules every real host applies the same way, kept beside the seam so that
-// the terminal and the Windows console agree: how many PC rows a window of a
-// given height shows, when the PC cursor is hidden, and the one line a fatal
-// error leaves on standard error.
+// the terminal, the Windows console and a headless run agree: the PC that
+// suits a screen, how many PC rows a window of a given height shows, when the
+// PC cursor is hidden, and the one line a fatal error leaves on standard
+// error.
 #pragma once
 
 #include <string>
@@ -14,6 +15,12 @@ namespace taviron {
 // The PC screen rows for a window (terminal or console) this many rows high:
 // 50 or 43 when they fit (the 8x8 font of a VGA or an EGA), else 25.
 int ScreenRowsFor(int window_rows);
+
+// The PC for a screen of 25, 43 or 50 rows: colour mode 3, or the
+// black-and-white mode 2 without colours (so that the program uses its
+// monochrome colours); a VGA, or an EGA for 43 rows (its 8x8 font gives 43);
+// the mouse driver when there is a mouse.
+MachineConfig ScreenMachineConfig(int rows, bool colours, bool mouse);
 
 // The rows the machine's screen shows: 43 or 50 after the 8x8 font, else 25.
 int ScreenRowsOf(const Machine& machine);

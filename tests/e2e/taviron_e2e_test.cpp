@@ -20,6 +20,7 @@
 #include "hosts/terminal/terminal_host.h"
 #include "platform/cp437.h"
 #include "pty_terminal.h"
+#include "test_folder.h"
 
 namespace taviron {
 namespace {
@@ -38,25 +39,6 @@ const std::string kDemoMenu =
     "\n"
     "Show this menu file\n"
     "Quit\n";
-
-// A folder of its own for each test, removed afterwards.
-struct Folder {
-  Folder()
-      : path(fs::temp_directory_path() /
-             ("taviron-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count))) {
-    fs::create_directories(path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-  fs::path path;
-  static inline int count = 0;
-};
 
 PtyOptions ProgramOptions(const Folder& folder, std::vector<std::string> arguments) {
   PtyOptions options;
@@ -81,11 +63,7 @@ PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& a
   config.arguments = {TAVIRON_PROGRAM};
   config.arguments.insert(config.arguments.end(), arguments.begin(), arguments.end());
   config.current_directory = folder.path.string();
-  try {
-    RunProgram(host, config);
-  } catch (const ScriptExhausted&) {
-    // Waiting for its first key: the screen is complete.
-  }
+  RunProgram(host, config);  // with no keys: to its end or its first wait for a key
   const Machine& shown = host.final_machine();
   PcScreen screen{.rows = shown.bios_rows_minus_one + 1, .depth = facts.depth};
   for (int row = 1; row <= screen.rows; ++row) {

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/cp437.h"
 #include "hosts/terminal/terminal_view.h"
+#include "platform/cp437.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "hosts/memory/memory_host.h"
+#include "platform/platform_run.h"
+#include "platform/startup.h"
 
 namespace taviron {
 namespace {
@@ -11,6 +16,31 @@ TEST(HostRules, ScreenRowsFollowTheWindowHeight) {
   const std::pair<int, int> kCases[] = {{10, 25}, {24, 25}, {42, 25}, {43, 43},
                                         {49, 43}, {50, 50}, {200, 50}};
   for (const auto& [window, screen] : kCases) EXPECT_EQ(ScreenRowsFor(window), screen) << window;
+}
+
+// The machine started from the config shows the rows asked for; the 8x8
+// font the program may load again gives 43 rows on it only for 43 (an EGA),
+// else 50 (a VGA).
+TEST(HostRules, ScreenMachineShowsItsRowsColoursAndMouse) {
+  const struct {
+    int rows;
+    bool colours, mouse;
+  } kCases[] = {{25, true, true}, {43, false, true}, {50, true, false}, {25, false, false}};
+  for (const auto& c : kCases) {
+    MemoryHost host;
+    std::unique_ptr<PlatformRun> run;
+    BeginNewRun(run);
+    StartPlatform(host, ScreenMachineConfig(c.rows, c.colours, c.mouse));
+    EXPECT_EQ(ScreenRowsOf(Pc()), c.rows);
+    EXPECT_EQ(Pc().video_mode, c.colours ? 3 : 2);
+    EXPECT_EQ(MouseVectorWord() != 0, c.mouse);
+    Registers reset_mouse{.ax = 0};
+    MouseDriver(reset_mouse);
+    EXPECT_EQ(reset_mouse.ax != 0, c.mouse);
+    Registers small_font{.ax = 0x1112};
+    VideoBios(small_font);
+    EXPECT_EQ(ScreenRowsOf(Pc()), c.rows == 43 ? 43 : 50);
+  }
 }
 
 TEST(HostRules, TheMachineShowsFortyThreeOrFiftyRowsElseTwentyFive) {

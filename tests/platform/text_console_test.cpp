@@ -20,6 +20,18 @@ class TextConsoleTest : public ::testing::Test {
     BeginNewRun(run_);
     StartPlatform(host_, config);
   }
+  // The poll waits in the host, whose script has ended: the host asks the
+  // program to end, and it ends with 255.
+  void ExpectPollWaitsInTheHost() {
+    EXPECT_FALSE(host_.script_exhausted());
+    try {
+      ConsoleKeyWaiting();
+      ADD_FAILURE() << "the poll did not wait in the host";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, kScriptExhaustedExitCode);
+    }
+    EXPECT_TRUE(host_.script_exhausted());
+  }
   MemoryHost host_;
   std::unique_ptr<PlatformRun> run_;
 };
@@ -105,8 +117,8 @@ TEST_F(TextConsoleTest, KeyWaitingDoesNotConsumeAndBlocksOnlyWhenSpinning) {
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_TRUE(ConsoleKeyWaiting());
   EXPECT_EQ(ConsoleGetChar(), 'q');
-  EXPECT_FALSE(ConsoleKeyWaiting());                   // first empty poll returns at once
-  EXPECT_THROW(ConsoleKeyWaiting(), ScriptExhausted);  // second one waits in the host
+  EXPECT_FALSE(ConsoleKeyWaiting());  // first empty poll returns at once
+  ExpectPollWaitsInTheHost();         // the second one waits
 }
 
 TEST_F(TextConsoleTest, OutputBetweenPollsKeepsTheNextPollFromBlocking) {
@@ -114,7 +126,7 @@ TEST_F(TextConsoleTest, OutputBetweenPollsKeepsTheNextPollFromBlocking) {
   EXPECT_FALSE(ConsoleKeyWaiting());
   ConsoleWrite("prompt");  // a prompt drawn after a poll: the program is not spinning
   EXPECT_FALSE(ConsoleKeyWaiting());
-  EXPECT_THROW(ConsoleKeyWaiting(), ScriptExhausted);
+  ExpectPollWaitsInTheHost();
 }
 
 TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {

@@ -24,6 +24,11 @@ MemoryHost& MemoryHost::MoveMouseCells(int columns, int rows) {
   return *this;
 }
 
+MemoryHost& MemoryHost::MoveMouseToCell(int column, int row) {
+  script_.push_back({.kind = Step::Kind::kMouseToCell, .column = column, .row = row});
+  return *this;
+}
+
 MemoryHost& MemoryHost::Buttons(std::uint8_t buttons) {
   script_.push_back({.kind = Step::Kind::kButtons, .buttons = buttons});
   return *this;
@@ -41,7 +46,7 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
 
 void MemoryHost::Finish(const Machine& machine, int exit_code) {
   exit_code_ = exit_code;
-  final_machine_ = machine;
+  if (!script_exhausted_) final_machine_ = machine;
 }
 
 bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline) {
@@ -53,6 +58,7 @@ bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> dea
 }
 
 WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  if (script_exhausted_) return WaitResult::End(kScriptExhaustedExitCode);
   if (ReleaseClick(machine, deadline)) return WaitResult::Input();
   if (deadline) {
     if (*deadline > now_) now_ = *deadline;
@@ -74,6 +80,10 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
       case Step::Kind::kMouseMove:
         MoveMouse(machine, step.dx, step.dy);
         break;
+      case Step::Kind::kMouseToCell:
+        MoveMouse(machine, (step.column - 1) * 8 - machine.mouse_x,
+                  (step.row - 1) * 8 - machine.mouse_y);
+        break;
       case Step::Kind::kButtons:
         SetMouseButtons(machine, step.buttons);
         break;
@@ -84,8 +94,9 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
     }
     return WaitResult::Input();
   }
+  script_exhausted_ = true;
   final_machine_ = machine;
-  throw ScriptExhausted();
+  return WaitResult::End(kScriptExhaustedExitCode);
 }
 
 std::uint8_t ScreenChar(int column, int row, const Machine& machine) {

@@ -2,14 +2,13 @@
 // Ctrl-Break and mouse actions; each scripted input is delivered when the
 // program waits for input (a click's release may come during a wait with a
 // deadline), and waits cost no real time: the virtual clock jumps to the
-// deadline. A program that waits for input after
-// the script ran out is stopped with ScriptExhausted, never left hanging.
+// deadline. A program that waits for input after the script ran out is asked
+// to end with 255 (script_exhausted() tells), never left hanging.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,9 +17,8 @@
 
 namespace taviron {
 
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("the program waits for input after the script ended") {}
-};
+// The exit code of a program that waited for input after the script ended.
+constexpr int kScriptExhaustedExitCode = 255;
 
 class MemoryHost : public Host {
  public:
@@ -29,6 +27,7 @@ class MemoryHost : public Host {
   MemoryHost& Type(std::string_view characters);      // one ordinary key per character
   MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
+  MemoryHost& MoveMouseToCell(int column, int row);   // 1-based, wherever the pointer was
   MemoryHost& Buttons(std::uint8_t buttons);          // held as given: bit 0 left, bit 1 right
   MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
   // Presses the buttons and lets go of them kClickMilliseconds later, as a
@@ -43,17 +42,29 @@ class MemoryHost : public Host {
   void Finish(const Machine& machine, int exit_code) override;
 
   std::optional<int> exit_code() const { return exit_code_; }
-  // The machine as the program left it, kept when the program ended or
-  // waited after the script ran out: a run's own machine goes with the run.
+  // The machine as the program left it: at its end, or as it waited when
+  // the script had run out (the screen then complete, before the end the
+  // host asked for). A run's own machine goes with the run.
   const Machine& final_machine() const { return *final_machine_; }
   std::uint64_t presents() const { return presents_; }
   bool script_done() const { return script_.empty(); }
+  // The program waited for input after the script ended, and was asked to end.
+  bool script_exhausted() const { return script_exhausted_; }
 
  private:
   struct Step {
-    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kButtons, kClick, kPause } kind;
+    enum class Kind : std::uint8_t {
+      kKey,
+      kBreak,
+      kMouseMove,
+      kMouseToCell,
+      kButtons,
+      kClick,
+      kPause
+    } kind;
     KeyStroke key{};
-    int dx = 0, dy = 0;
+    int dx = 0, dy = 0;       // pixels
+    int column = 0, row = 0;  // 1-based cell
     std::uint8_t buttons = 0;
     std::uint32_t milliseconds = 0;
   };
@@ -68,6 +79,7 @@ class MemoryHost : public Host {
   std::uint64_t presents_ = 0;
   std::optional<int> exit_code_;
   std::optional<Machine> final_machine_;
+  bool script_exhausted_ = false;
 };
 
 // Read-back of a machine's displayed screen, 1-based columns and rows; by

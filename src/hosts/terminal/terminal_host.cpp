@@ -52,14 +52,8 @@ void BlockUntilReady(const TerminalDisplay& display, int timeout) {
 }  // namespace
 
 MachineConfig MachineConfigFor(const TerminalFacts& facts) {
-  MachineConfig config;
-  config.rows = static_cast<std::uint8_t>(ScreenRowsFor(facts.rows));
-  config.adapter = config.rows == 43 ? Adapter::kEga : Adapter::kVga;
-  config.video_mode = facts.depth == ColourDepth::kNone ? 2 : 3;
-  config.start_attribute = 0x07;
-  config.mouse_vector_set = facts.mouse;
-  config.mouse_driver_answers = facts.mouse;
-  return config;
+  return ScreenMachineConfig(ScreenRowsFor(facts.rows), facts.depth != ColourDepth::kNone,
+                             facts.mouse);
 }
 
 TerminalHost::TerminalHost() : start_(SteadyMilliseconds()) {}

@@ -33,10 +33,8 @@ struct TerminalFacts {
   bool mouse = false;
 };
 
-// The PC that suits the terminal: colour mode 3, or the black-and-white mode
-// 2 without colours (so that the program uses its monochrome colours); 50, 43
-// or 25 rows as the terminal's height allows (a VGA for 50, an EGA for 43);
-// the mouse driver when the terminal reports a mouse.
+// The PC that suits the terminal (ScreenMachineConfig): 50, 43 or 25 rows as
+// its height allows, its colours, its mouse.
 MachineConfig MachineConfigFor(const TerminalFacts& facts);
 
 class TerminalHost final : public Host {

@@ -220,28 +220,6 @@ bool DeliverPendingRecord(Win32Console& win32, Machine& machine) {
   return DeliverRecord(win32, machine, record);
 }
 
-std::vector<std::string> CommandLineArguments() {
-  std::vector<std::string> arguments;
-  wchar_t module[MAX_PATH + 1] = {};
-  GetModuleFileNameW(nullptr, module, MAX_PATH);
-  arguments.push_back(Cp437(module));
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Cp437(words[i]));
-  LocalFree(words);
-  return arguments;
-}
-
-std::vector<std::string> EnvironmentEntries() {
-  std::vector<std::string> entries;
-  wchar_t* block = GetEnvironmentStringsW();
-  for (const wchar_t* entry = block; entry != nullptr && *entry != 0; entry += wcslen(entry) + 1) {
-    if (*entry != L'=') entries.push_back(Cp437(entry));  // "=C:" entries are cmd's own
-  }
-  FreeEnvironmentStringsW(block);
-  return entries;
-}
-
 // A UTF-8 line on standard error: as characters on a console, as bytes into a
 // file or pipe.
 void WriteStandardError(const std::string& line) {
@@ -284,6 +262,28 @@ WaitResult DeliverBreak(Machine& machine) {
 
 }  // namespace
 
+std::vector<std::string> CommandLineArguments() {
+  std::vector<std::string> arguments;
+  wchar_t module[MAX_PATH + 1] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  arguments.push_back(Cp437(module));
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Cp437(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
+std::vector<std::string> EnvironmentEntries() {
+  std::vector<std::string> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* entry = block; entry != nullptr && *entry != 0; entry += wcslen(entry) + 1) {
+    if (*entry != L'=') entries.push_back(Cp437(entry));  // "=C:" entries are cmd's own
+  }
+  FreeEnvironmentStringsW(block);
+  return entries;
+}
+
 std::unique_ptr<Win32Host> Win32Host::Open(std::string& reason) {
   auto win32 = std::make_unique<Win32Console>();
   win32->input = OpenWin32Device(L"CONIN$");
@@ -318,16 +318,12 @@ Win32Host::Win32Host(std::unique_ptr<Win32Console> win32) : win32_(std::move(win
 Win32Host::~Win32Host() { Restore(*win32_); }
 
 MachineConfig Win32Host::Config() const {
-  MachineConfig config;
-  config.adapter = Adapter::kVga;
-  config.video_mode = EnvironmentSet(L"NO_COLOR") ? 2 : 3;
-  config.rows = static_cast<std::uint8_t>(ScreenRowsFor(win32_->window_rows));
+  MachineConfig config = ScreenMachineConfig(ScreenRowsFor(win32_->window_rows),
+                                             !EnvironmentSet(L"NO_COLOR"), win32_->mouse);
   config.start_attribute = static_cast<std::uint8_t>(win32_->saved_attributes & 0x7F);
   config.cursor_column = static_cast<std::uint8_t>(std::clamp(win32_->start_cursor.X + 1, 1, 80));
   config.cursor_row = static_cast<std::uint8_t>(
       std::clamp(win32_->start_cursor.Y + 1, 1, static_cast<int>(config.rows)));
-  config.mouse_vector_set = win32_->mouse;
-  config.mouse_driver_answers = win32_->mouse;
   config.arguments = CommandLineArguments();
   config.environment = EnvironmentEntries();
   return config;

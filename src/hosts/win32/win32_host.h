@@ -11,11 +11,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/machine.h"
 
 namespace taviron {
+
+// The process's command line (argument 0 the program's path) and its
+// environment, in code page 437; a headless run takes them without a console.
+std::vector<std::string> CommandLineArguments();
+std::vector<std::string> EnvironmentEntries();
 
 // The Windows console as the host holds it: its handles, what it was before
 // the program, and what the host painted on it.

@@ -1,0 +1,167 @@
+#include "hosts/memory/key_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "platform/pc_keys.h"
+
+namespace taviron {
+namespace {
+
+using Kind = KeyScriptStep::Kind;
+
+constexpr int kMostRepeats = 9999;
+
+struct NamedStep {
+  std::string_view name;
+  KeyScriptStep step;
+};
+
+constexpr KeyScriptStep Key(KeyStroke key) { return {.kind = Kind::kKey, .key = key}; }
+
+// The wheel arrives as Up and Down, as from a terminal or a console.
+constexpr NamedStep kNamedSteps[] = {
+    {"Up", Key(kUpKey)},           {"Down", Key(kDownKey)},      {"Left", Key(kLeftKey)},
+    {"Right", Key(kRightKey)},     {"Home", Key(kHomeKey)},      {"End", Key(kEndKey)},
+    {"Enter", Key(kEnterKey)},     {"Esc", Key(kEscKey)},        {"Space", Key(kSpaceKey)},
+    {"Tab", Key(CharacterKey(9))}, {"Alt-X", Key(kAltXKey)},     {"Ctrl-C", {.kind = Kind::kBreak}},
+    {"wheelup", Key(kUpKey)},      {"wheeldown", Key(kDownKey)},
+};
+
+constexpr NamedStep kCellActions[] = {
+    {"click:", {.kind = Kind::kClick}},
+    {"rclick:", {.kind = Kind::kRightClick}},
+    {"move:", {.kind = Kind::kPointerMove}},
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// A whole decimal number from `least` to `most`.
+std::optional<int> NumberIn(std::string_view text, int least, int most) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least || value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<KeyScriptStep> FunctionKeyStep(std::string_view word) {
+  if (word.size() < 2 || (word[0] != 'F' && word[0] != 'f')) return std::nullopt;
+  const auto number = NumberIn(word.substr(1), 1, 10);
+  if (!number) return std::nullopt;
+  return Key(FunctionKey(*number));
+}
+
+// COL,ROW after an action's prefix.
+std::optional<KeyScriptStep> CellStep(KeyScriptStep step, std::string_view cell, int rows,
+                                      std::string& error) {
+  const std::size_t comma = cell.find(',');
+  const auto column = NumberIn(cell.substr(0, comma), 1, kScreenColumns);
+  const auto row =
+      comma == std::string_view::npos ? std::nullopt : NumberIn(cell.substr(comma + 1), 1, rows);
+  if (!column || !row) {
+    error = "a cell is COL,ROW with COL 1-80 and ROW 1-" + std::to_string(rows);
+    return std::nullopt;
+  }
+  step.column = *column;
+  step.row = *row;
+  return step;
+}
+
+// One word without its repeat; the error says what is wrong when it is bad.
+std::optional<KeyScriptStep> StepOf(std::string_view word, int rows, std::string& error) {
+  for (const NamedStep& named : kNamedSteps) {
+    if (SameName(word, named.name)) return named.step;
+  }
+  if (auto function_key = FunctionKeyStep(word)) return function_key;
+  for (const NamedStep& action : kCellActions) {
+    if (word.starts_with(action.name)) {
+      return CellStep(action.step, word.substr(action.name.size()), rows, error);
+    }
+  }
+  if (word.starts_with("wait:")) {
+    const auto milliseconds = NumberIn(word.substr(5), 0, 3'600'000);
+    if (milliseconds) {
+      return KeyScriptStep{.kind = Kind::kWait,
+                           .milliseconds = static_cast<std::uint32_t>(*milliseconds)};
+    }
+    error = "a wait is wait:MS with MS from 0 to 3600000";
+    return std::nullopt;
+  }
+  if (word.size() == 1 && word[0] > ' ' && word[0] < 127) {
+    return Key(CharacterKey(static_cast<std::uint8_t>(word[0])));
+  }
+  error = "no such key";
+  return std::nullopt;
+}
+
+// Reads one word into the script; false, with the error, when it is bad.
+bool AddWord(std::string_view word, int rows, KeyScript& script) {
+  int repeats = 1;
+  const std::size_t star = word.rfind('*');
+  if (star != std::string_view::npos && star > 0) {
+    const auto count = NumberIn(word.substr(star + 1), 1, kMostRepeats);
+    if (!count) {
+      script.error = "a repeat is WORD*N with N from 1 to " + std::to_string(kMostRepeats);
+      return false;
+    }
+    repeats = *count;
+    word = word.substr(0, star);
+  }
+  const std::optional<KeyScriptStep> step = StepOf(word, rows, script.error);
+  if (!step) return false;
+  script.steps.insert(script.steps.end(), static_cast<std::size_t>(repeats), *step);
+  return true;
+}
+
+}  // namespace
+
+KeyScript ParseKeyScript(std::string_view text, int screen_rows) {
+  KeyScript script;
+  constexpr std::string_view kBlanks = " \t\r\n";
+  std::size_t start = text.find_first_not_of(kBlanks);
+  while (start != std::string_view::npos) {
+    const std::size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (!AddWord(word, screen_rows, script)) {
+      script.error = "\"" + std::string(word) + "\": " + script.error;
+      script.steps.clear();
+      return script;
+    }
+    start = text.find_first_not_of(kBlanks, end);
+  }
+  return script;
+}
+
+void ScriptSteps(MemoryHost& host, const std::vector<KeyScriptStep>& steps) {
+  for (const KeyScriptStep& step : steps) {
+    switch (step.kind) {
+      case Kind::kKey:
+        host.Press(step.key);
+        break;
+      case Kind::kBreak:
+        host.Break();
+        break;
+      case Kind::kClick:
+      case Kind::kRightClick:
+        host.MoveMouseToCell(step.column, step.row);
+        host.Click(step.kind == Kind::kClick ? 1 : 2);
+        break;
+      case Kind::kPointerMove:
+        host.MoveMouseToCell(step.column, step.row);
+        break;
+      case Kind::kWait:
+        host.Pause(step.milliseconds);
+        break;
+    }
+  }
+}
+
+}  // namespace taviron

@@ -1,0 +1,139 @@
+#include "hosts/memory/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/pc_keys.h"
+#include "platform/platform_run.h"
+#include "platform/startup.h"
+
+namespace taviron {
+namespace {
+
+using Kind = KeyScriptStep::Kind;
+
+KeyScriptStep Key(KeyStroke key) { return {.kind = Kind::kKey, .key = key}; }
+KeyScriptStep AtCell(Kind kind, int column, int row) {
+  return {.kind = kind, .column = column, .row = row};
+}
+
+// The steps as text, so that a difference reads plainly.
+std::string Described(const std::vector<KeyScriptStep>& steps) {
+  std::string text;
+  for (const KeyScriptStep& step : steps) {
+    text += std::to_string(static_cast<int>(step.kind)) + ":" + std::to_string(step.key.character) +
+            "/" + std::to_string(step.key.scan) + "@" + std::to_string(step.column) + "," +
+            std::to_string(step.row) + "+" + std::to_string(step.milliseconds) + " ";
+  }
+  return text;
+}
+
+TEST(KeyScript, EveryKindOfWord) {
+  const struct {
+    const char* text;
+    std::vector<KeyScriptStep> steps;
+  } kCases[] = {
+      {"", {}},
+      {" \t\n ", {}},
+      {"Up Down Left Right", {Key(kUpKey), Key(kDownKey), Key(kLeftKey), Key(kRightKey)}},
+      {"Home End Enter Esc Space Tab",
+       {Key(kHomeKey), Key(kEndKey), Key(kEnterKey), Key(kEscKey), Key(kSpaceKey),
+        Key(CharacterKey(9))}},
+      {"F1 F10 f5", {Key(FunctionKey(1)), Key(FunctionKey(10)), Key(FunctionKey(5))}},
+      {"Alt-X alt-x Ctrl-C", {Key(kAltXKey), Key(kAltXKey), {.kind = Kind::kBreak}}},
+      {"enter ESC", {Key(kEnterKey), Key(kEscKey)}},
+      {"3 a A ~ * F",
+       {Key(CharacterKey('3')), Key(CharacterKey('a')), Key(CharacterKey('A')),
+        Key(CharacterKey('~')), Key(CharacterKey('*')), Key(CharacterKey('F'))}},
+      {"Down*3 **2 Enter*1",
+       {Key(kDownKey), Key(kDownKey), Key(kDownKey), Key(CharacterKey('*')), Key(CharacterKey('*')),
+        Key(kEnterKey)}},
+      {"wheelup wheeldown", {Key(kUpKey), Key(kDownKey)}},
+      {"click:1,1 rclick:80,25 move:40,13",
+       {AtCell(Kind::kClick, 1, 1), AtCell(Kind::kRightClick, 80, 25),
+        AtCell(Kind::kPointerMove, 40, 13)}},
+      {"click:5,6*2", {AtCell(Kind::kClick, 5, 6), AtCell(Kind::kClick, 5, 6)}},
+      {"wait:0 wait:150",
+       {{.kind = Kind::kWait, .milliseconds = 0}, {.kind = Kind::kWait, .milliseconds = 150}}},
+  };
+  for (const auto& c : kCases) {
+    const KeyScript script = ParseKeyScript(c.text, 25);
+    EXPECT_EQ(script.error, "") << c.text;
+    EXPECT_EQ(Described(script.steps), Described(c.steps)) << c.text;
+  }
+}
+
+TEST(KeyScript, TheFirstBadWordIsNamedAndNothingIsKept) {
+  const struct {
+    const char* text;
+    int rows;
+    const char* error;
+  } kCases[] = {
+      {"Down Dwon Enter", 25, "\"Dwon\": no such key"},
+      {"F0", 25, "\"F0\": no such key"},
+      {"F11", 25, "\"F11\": no such key"},
+      {"ab", 25, "\"ab\": no such key"},
+      {"\x01", 25, "\"\x01\": no such key"},
+      {"\xC3\xA9", 25, "\"\xC3\xA9\": no such key"},
+      {"Down*0", 25, "\"Down*0\": a repeat is WORD*N with N from 1 to 9999"},
+      {"Down*10000", 25, "\"Down*10000\": a repeat is WORD*N with N from 1 to 9999"},
+      {"Down*", 25, "\"Down*\": a repeat is WORD*N with N from 1 to 9999"},
+      {"Down*x", 25, "\"Down*x\": a repeat is WORD*N with N from 1 to 9999"},
+      {"Dwon*2", 25, "\"Dwon*2\": no such key"},
+      {"click:0,1", 25, "\"click:0,1\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"click:81,1", 25, "\"click:81,1\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"rclick:1,26", 25, "\"rclick:1,26\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"move:1,51", 50, "\"move:1,51\": a cell is COL,ROW with COL 1-80 and ROW 1-50"},
+      {"click:5", 25, "\"click:5\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"click:", 25, "\"click:\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"click:5,6,7", 25, "\"click:5,6,7\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"click:-1,5", 25, "\"click:-1,5\": a cell is COL,ROW with COL 1-80 and ROW 1-25"},
+      {"wait:", 25, "\"wait:\": a wait is wait:MS with MS from 0 to 3600000"},
+      {"wait:1s", 25, "\"wait:1s\": a wait is wait:MS with MS from 0 to 3600000"},
+      {"wait:3600001", 25, "\"wait:3600001\": a wait is wait:MS with MS from 0 to 3600000"},
+      {"click", 25, "\"click\": no such key"},
+  };
+  for (const auto& c : kCases) {
+    const KeyScript script = ParseKeyScript(c.text, c.rows);
+    EXPECT_EQ(script.error, c.error) << c.text;
+    EXPECT_TRUE(script.steps.empty()) << c.text;
+  }
+  EXPECT_EQ(ParseKeyScript("move:1,50", 50).error, "");
+}
+
+// The script typed into the in-memory host reaches the machine in order: a
+// click puts the pointer on its cell, then presses and lets go the button.
+TEST(KeyScript, StepsReachTheMachineInOrder) {
+  MemoryHost host;
+  std::unique_ptr<PlatformRun> run;
+  BeginNewRun(run);
+  StartPlatform(host, {.mouse_vector_set = true, .mouse_driver_answers = true});
+  ScriptSteps(host, ParseKeyScript("a wait:200 rclick:80,25 move:3,4 Ctrl-C", 25).steps);
+  Machine& pc = Pc();
+  const auto wait = [&] { return host.Wait(pc, std::nullopt).kind; };
+
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(pc.keyboard.front().character, 'a');
+  EXPECT_EQ(host.Now(), 0u);
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);  // the pointer moves after the pause
+  EXPECT_EQ(host.Now(), 200u);
+  EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(80, 25));
+  EXPECT_EQ(pc.mouse_buttons, 0);
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(pc.mouse_buttons, 2);
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(pc.mouse_buttons, 0);
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(3, 4));
+  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_TRUE(pc.break_pending);
+  EXPECT_EQ(wait(), WaitResult::Kind::kEnd);
+  EXPECT_TRUE(host.script_exhausted());
+}
+
+}  // namespace
+}  // namespace taviron
