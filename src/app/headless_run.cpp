@@ -14,18 +14,31 @@ namespace {
 
 constexpr int kFatalExitCode = 255;
 
-// The in-memory host that keeps the fatal error lines for standard error.
+// The in-memory host that keeps the fatal error lines for standard error and
+// the screen the program last waited on for input.
 class HeadlessHost : public MemoryHost {
  public:
   explicit HeadlessHost(std::string_view program_name) : program_name_(program_name) {}
   void ReportFatalError(std::string_view title, std::string_view detail) override {
     error_lines_.push_back(FatalReportLine(program_name_, title, detail));
   }
+  WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
+    if (!deadline) waited_on_ = machine;
+    return MemoryHost::Wait(machine, deadline);
+  }
   const std::vector<std::string>& error_lines() const { return error_lines_; }
+
+  // The last screen the user saw: the text an end leaves in place (help, the
+  // empty menu's line), else the screen the program last waited on, as the
+  // terminal takes its own screen back once the program ends.
+  const Machine& LastScreen(int exit_code) const {
+    return waited_on_ && !LeavesScreenText(exit_code) ? *waited_on_ : final_machine();
+  }
 
  private:
   std::string_view program_name_;
   std::vector<std::string> error_lines_;
+  std::optional<Machine> waited_on_;
 };
 
 bool NoColourAsked(const std::vector<std::string>& environment) {
@@ -112,7 +125,7 @@ int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
   }
   for (const std::string& line : host.error_lines()) std::fprintf(stderr, "%s\n", line.c_str());
   if (host.script_exhausted()) WriteLine(stderr, program_name, "the keys ran out");
-  if (request.screen) std::fputs(ScreenText(host.final_machine()).c_str(), stdout);
+  if (request.screen) std::fputs(ScreenText(host.LastScreen(code)).c_str(), stdout);
   return code;
 }
 

@@ -40,6 +40,8 @@ bool CursorHidden(const Machine& machine) {
   return (machine.cursor_top & 0x20) != 0 || top > bottom;
 }
 
+bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
+
 std::string FatalReportLine(std::string_view program, std::string_view title,
                             std::string_view detail) {
   std::string line = std::string(program) + ": " + VisibleText(TrimBlanks(title));

@@ -29,6 +29,10 @@ int ScreenRowsOf(const Machine& machine);
 // line lies below its bottom one (lines counted in the low 5 bits).
 bool CursorHidden(const Machine& machine);
 
+// Ends whose last screen is a message to read afterwards, left in place: the
+// help text (250) and the one-line errors that end with 0.
+bool LeavesScreenText(int exit_code);
+
 // The fatal error as one line, without its line end: "PROGRAM: TITLE: DETAIL"
 // with blanks trimmed from both, control characters shown as ^X and the rest
 // as code page 437 glyphs in UTF-8; ": DETAIL" only when there is a detail.

@@ -138,24 +138,46 @@ TEST(HeadlessRun, TheScreenIsPrintedAsUtf8Text) {
       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░ │                  │░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░ └──────────────────┘░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
       "░░░░░░░░░░░░░░░░░░░░░░░░░░░░                   ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n";
-  // The keys run out while the menu waits with the second line highlighted.
+  // The screen the menu last waited on with the second line highlighted: when
+  // the keys run out there, and after Enter chose that line (the clean-up's
+  // cleared screen is never the one shown).
+  const std::string ran_out = "taviron: the keys ran out\n";
   const struct {
     std::vector<std::string> options;
     bool no_colour;
+    std::string keys;
+    int exit_code;
+    std::string err;
     std::string screen;
   } kCases[] = {
-      {{}, false, Lines(background, 6) + menu + Lines(background, 7)},
-      {{"--rows=25"}, true, Lines(background, 6) + menu + Lines(background, 7)},
-      {{"--rows=50"}, false, Lines(background, 18) + menu + Lines(background, 20)},
-      {{"--rows=50"}, true, Lines(background, 18) + menu + Lines(background, 20)},
+      {{}, false, "--keys=Down", 255, ran_out, Lines(background, 6) + menu + Lines(background, 7)},
+      {{}, false, "--keys=Down Enter", 2, "", Lines(background, 6) + menu + Lines(background, 7)},
+      {{"--rows=25"},
+       true,
+       "--keys=Down",
+       255,
+       ran_out,
+       Lines(background, 6) + menu + Lines(background, 7)},
+      {{"--rows=50"},
+       false,
+       "--keys=Down",
+       255,
+       ran_out,
+       Lines(background, 18) + menu + Lines(background, 20)},
+      {{"--rows=50"},
+       true,
+       "--keys=Down",
+       255,
+       ran_out,
+       Lines(background, 18) + menu + Lines(background, 20)},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> arguments = c.options;
-    arguments.insert(arguments.end(), {"--screen", "--keys=Down", "five.mnu"});
-    SCOPED_TRACE(arguments.front() + (c.no_colour ? " NO_COLOR" : ""));
+    arguments.insert(arguments.end(), {"--screen", c.keys, "five.mnu"});
+    SCOPED_TRACE(arguments.front() + " " + c.keys + (c.no_colour ? " NO_COLOR" : ""));
     const Outcome outcome = RunHeadless(folder, arguments, c.no_colour);
-    EXPECT_EQ(outcome.exit_code, 255);
-    EXPECT_EQ(outcome.err, "taviron: the keys ran out\n");
+    EXPECT_EQ(outcome.exit_code, c.exit_code);
+    EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.out, c.screen);
   }
 }

@@ -24,9 +24,6 @@ std::uint64_t SteadyMilliseconds() {
       std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
 }
 
-// Ends whose screen is a message to read afterwards: the help text (250)
-// and the one-line errors that end with 0.
-bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
 
 void WriteStandardError(const std::string& line) {
   std::size_t written = 0;
