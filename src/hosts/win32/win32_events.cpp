@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace taviron {
@@ -97,12 +96,11 @@ std::optional<KeyStroke> NamedKey(const Win32KeyRecord& record) {
   return std::nullopt;
 }
 
+// Only ASCII characters are keys: the code page 437 byte of any other would
+// read as a mouse action or an extended key.
 std::optional<KeyStroke> CharacterOf(const Win32KeyRecord& record) {
-  if (record.character == 0) return std::nullopt;
-  if (record.character < 0x20) return CharacterKey(static_cast<std::uint8_t>(record.character));
-  const std::optional<std::uint8_t> byte = Cp437Code(record.character);
-  if (!byte) return std::nullopt;
-  return CharacterKey(*byte);
+  if (record.character == 0 || record.character >= 0x80) return std::nullopt;
+  return CharacterKey(static_cast<std::uint8_t>(record.character));
 }
 
 }  // namespace

@@ -67,8 +67,6 @@ TEST(Win32KeyTest, EachKeyGivesItsCharacterOrBiosCode) {
       {"Ctrl-A", Down('A', 1, kCtrl), CharacterKey(1)},
       {"Backspace", Down(0x08, 8), CharacterKey(8)},
       {"AltGr types its character", Down('Q', u'@', kAltGr), CharacterKey('@')},
-      {"accented letter in code page 437", Down(0, u'\u00E9'), CharacterKey(0x82)},
-      {"box glyph", Down(0, u'\u2554'), CharacterKey(0xC9)},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +98,10 @@ TEST(Win32KeyTest, RecordsThatAreNoKey) {
       Down(0x14, 0),              // Caps Lock
       Down(0, 0),                 // a key the console could not name
       Down(0, u'\u20AC'),         // a character code page 437 lacks
+      // Characters beyond ASCII, whose code page 437 bytes would read as
+      // mouse actions and extended keys (a, a, e, inverted !, a box glyph).
+      Down(0, u'\u00E4'), Down(0, u'\u00E0'), Down(0, u'\u00E9'), Down(0, u'\u00A1'),
+      Down(0, u'\u2554'),
       Down(0x2F, 0, kAlt),        // Alt with a key that has no Alt code and no character
   };
   for (const Win32KeyRecord& record : records) {
@@ -116,11 +118,13 @@ TEST(Win32KeyTest, AutoRepeatTypesTheKeyAsOftenAsTheBufferHolds) {
 }
 
 TEST(Win32KeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
-  Win32KeyRecord release = Down(0x12, u'\u00C7');
+  Win32KeyRecord release = Down(0x12, u'@');
   release.key_down = false;
   const PcKeyInput input = TranslateKeyRecord(release);
   EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey);
-  EXPECT_EQ(input.key.character, 0x80);
+  EXPECT_EQ(input.key.character, '@');
+  release.character = u'\u00C7';  // beyond ASCII: nothing
+  EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
   release.character = 0;
   EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
 }
