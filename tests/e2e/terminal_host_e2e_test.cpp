@@ -14,8 +14,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/cp437.h"
 #include "hosts/terminal/terminal_view.h"
+#include "platform/cp437.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
 
@@ -103,8 +103,8 @@ TEST(TerminalHostEndToEnd, KeysArriveAsThePcDeliversThemInTheOrderTyped) {
   PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(12)));
   PressKey(terminal, VTERM_KEY_HOME);
-  Type(terminal, "\x1bx\xC3\xA9\r");
-  EXPECT_TRUE(KeysShow(terminal, "61 62 00 48 00 3b 00 86 00 47 00 2d 82 0d "))
+  Type(terminal, "\x1bx\xC3\xA9\r\n");  // e acute gives nothing, a line feed is Enter
+  EXPECT_TRUE(KeysShow(terminal, "61 62 00 48 00 3b 00 86 00 47 00 2d 0d 0d "))
       << RowText(terminal, kKeysRow);
 }
 

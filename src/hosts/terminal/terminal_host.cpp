@@ -28,13 +28,25 @@ std::uint64_t SteadyMilliseconds() {
 // and the one-line errors that end with 0.
 bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
 
-void WriteStandardError(const std::string& line) {
+void WriteAll(int fd, const std::string& line) {
   std::size_t written = 0;
   while (written < line.size()) {
-    const ssize_t count = write(STDERR_FILENO, line.data() + written, line.size() - written);
+    const ssize_t count = write(fd, line.data() + written, line.size() - written);
     if (count <= 0 && errno != EINTR) return;
     if (count > 0) written += static_cast<std::size_t>(count);
   }
+}
+
+// A standard error that is a closed pipe loses the line but does not end the
+// program by SIGPIPE: the exit code stays the program's.
+void WriteStandardError(const std::string& line) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  WriteAll(STDERR_FILENO, line);
+  sigaction(SIGPIPE, &previous, nullptr);
 }
 
 bool TerminalHungUp(const TerminalDisplay& display) {
@@ -105,6 +117,7 @@ void TerminalHost::Finish(const Machine& machine, int exit_code) {
   }
   for (const std::string& line : fatal_reports_) WriteStandardError(line);
   fatal_reports_.clear();
+  if (ending_signal_ != 0) EndByDefaultAction(ending_signal_);
 }
 
 void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
@@ -124,7 +137,7 @@ void TerminalHost::TakeSignals(Machine& machine) {
         ShowScreen(display_, machine);
         break;
       case SIGTSTP:
-        Suspend(machine);
+        Suspend(machine, StopScope::kProcess);
         break;
       case SIGCONT:
         ResumeTerminalDisplay(display_);
@@ -195,7 +208,7 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
         SignalBreak(machine);
         break;
       case TerminalEvent::Kind::kSuspend:
-        Suspend(machine);
+        Suspend(machine, StopScope::kWholeJob);
         continue;
       case TerminalEvent::Kind::kMouse:
         break;
@@ -223,18 +236,20 @@ bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool
   return true;
 }
 
-void TerminalHost::Suspend(Machine& machine) {
+void TerminalHost::Suspend(Machine& machine, StopScope scope) {
   SuspendTerminalDisplay(display_);
-  StopProcess();
+  StopProcess(scope);
   ResumeTerminalDisplay(display_);
   ShowScreen(display_, machine);
 }
 
-// SIGTERM, SIGHUP, SIGQUIT or a hang-up: the wait asks the program to end
-// with 128 + the signal, and every later wait asks again. A terminal that
-// hung up is not written to any more.
+// A signal whose default action ends the process, or a hang-up: the wait
+// asks the program to end with 128 + the signal, and every later wait asks
+// again; once the program finished, the signal's default action ends the
+// process. A terminal that hung up is not written to any more.
 void TerminalHost::EndBySignal(int signal_number, bool hung_up) {
   ended_code_ = 128 + signal_number;
+  ending_signal_ = signal_number;
   hung_up_ = hung_up;
 }
 

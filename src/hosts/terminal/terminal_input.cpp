@@ -175,7 +175,7 @@ bool ParseNumbers(std::string_view text, std::array<int, 3>& numbers) {
 
 Item MouseItem(int code, int column, int row, bool release, std::size_t length) {
   if (column < 1 || row < 1) return Swallow(length);  // not a cell
-  if (code & 64) {  // wheel: one step moves the highlight
+  if (code & 64) {                                    // wheel: one step moves the highlight
     if (release || (code & 3) > 1) return Swallow(length);
     return KeyItem((code & 3) == 0 ? kUpKey : kDownKey, length);
   }

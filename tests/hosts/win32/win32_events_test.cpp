@@ -91,18 +91,17 @@ TEST(Win32KeyTest, RecordsThatAreNoKey) {
   Win32KeyRecord released = Down('A', u'a');
   released.key_down = false;
   const Win32KeyRecord records[] = {
-      released,
-      Down(0x10, 0, kShiftFlag),  // Shift alone
-      Down(0x11, 0, kCtrl),       // Ctrl alone
-      Down(0x12, 0, kAlt),        // Alt alone
-      Down(0x14, 0),              // Caps Lock
-      Down(0, 0),                 // a key the console could not name
-      Down(0, u'\u20AC'),         // a character code page 437 lacks
+      released, Down(0x10, 0, kShiftFlag),  // Shift alone
+      Down(0x11, 0, kCtrl),                 // Ctrl alone
+      Down(0x12, 0, kAlt),                  // Alt alone
+      Down(0x14, 0),                        // Caps Lock
+      Down(0, 0),                           // a key the console could not name
+      Down(0, u'\u20AC'),                   // a character code page 437 lacks
       // Characters beyond ASCII, whose code page 437 bytes would read as
       // mouse actions and extended keys (a, a, e, inverted !, a box glyph).
       Down(0, u'\u00E4'), Down(0, u'\u00E0'), Down(0, u'\u00E9'), Down(0, u'\u00A1'),
       Down(0, u'\u2554'),
-      Down(0x2F, 0, kAlt),        // Alt with a key that has no Alt code and no character
+      Down(0x2F, 0, kAlt),  // Alt with a key that has no Alt code and no character
   };
   for (const Win32KeyRecord& record : records) {
     EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kNone) << record.virtual_key;
