@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,54 +19,12 @@
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "menu_fixture.h"
 #include "platform/cp437.h"
 #include "pty_terminal.h"
 
 namespace taviron {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kBefore = "$ before the run\r\n";
-
-const std::string kDemoMenu =
-    "; a comment\n"
-    "Demo menu\n"
-    "Show the date and time\n"
-    "List the files here\n"
-    "Show who you are\n"
-    "Show the free disk space\n"
-    "\n"
-    "Show this menu file\n"
-    "Quit\n";
-
-// A folder of its own for each test, removed afterwards.
-struct Folder {
-  Folder()
-      : path(fs::temp_directory_path() /
-             ("taviron-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count))) {
-    fs::create_directories(path);
-  }
-  ~Folder() { fs::remove_all(path); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream file(path / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
-  fs::path path;
-  static inline int count = 0;
-};
-
-PtyOptions ProgramOptions(const Folder& folder, std::vector<std::string> arguments) {
-  PtyOptions options;
-  options.program = TAVIRON_PROGRAM;
-  options.arguments = std::move(arguments);
-  options.directory = folder.path.string();
-  options.shown_before = kBefore;
-  return options;
-}
 
 // The PC screen of the same command when it first waits for a key.
 struct PcScreen {
@@ -319,11 +278,27 @@ TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
       {"Ctrl-C", "demo.mnu", "Demo menu", "\x03", 0, 255, ""},
       {"SIGTERM", "demo.mnu", "Demo menu", "", SIGTERM, 128 + SIGTERM, ""},
       {"SIGHUP", "demo.mnu", "Demo menu", "", SIGHUP, 128 + SIGHUP, ""},
+      {"SIGQUIT", "demo.mnu", "Demo menu", "", SIGQUIT, 128 + SIGQUIT, ""},
+      {"SIGUSR1", "demo.mnu", "Demo menu", "", SIGUSR1, 128 + SIGUSR1, ""},
+      {"SIGUSR2", "demo.mnu", "Demo menu", "", SIGUSR2, 128 + SIGUSR2, ""},
+      {"SIGALRM", "demo.mnu", "Demo menu", "", SIGALRM, 128 + SIGALRM, ""},
+      {"SIGPIPE", "demo.mnu", "Demo menu", "", SIGPIPE, 128 + SIGPIPE, ""},
+      {"SIGXCPU", "demo.mnu", "Demo menu", "", SIGXCPU, 128 + SIGXCPU, ""},
+      {"SIGXFSZ", "demo.mnu", "Demo menu", "", SIGXFSZ, 128 + SIGXFSZ, ""},
+      {"SIGVTALRM", "demo.mnu", "Demo menu", "", SIGVTALRM, 128 + SIGVTALRM, ""},
+      {"SIGPROF", "demo.mnu", "Demo menu", "", SIGPROF, 128 + SIGPROF, ""},
+      {"SIGSEGV", "demo.mnu", "Demo menu", "", SIGSEGV, 128 + SIGSEGV, ""},
+      {"SIGBUS", "demo.mnu", "Demo menu", "", SIGBUS, 128 + SIGBUS, ""},
+      {"SIGFPE", "demo.mnu", "Demo menu", "", SIGFPE, 128 + SIGFPE, ""},
+      {"SIGILL", "demo.mnu", "Demo menu", "", SIGILL, 128 + SIGILL, ""},
+      {"SIGABRT", "demo.mnu", "Demo menu", "", SIGABRT, 128 + SIGABRT, ""},
       {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255,
        "taviron: Can not open MISSING.MNU: File not found"},  // standard error
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
+  const rlimit no_core_files = {0, 0};  // the crash signals dump no core here
+  setrlimit(RLIMIT_CORE, &no_core_files);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     PtyTerminal terminal;
