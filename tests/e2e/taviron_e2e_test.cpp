@@ -173,6 +173,21 @@ struct Choice {
   int exit_code;
 };
 
+// Points the terminal's mouse at the first cell that shows the text.
+void PointAtText(PtyTerminal& terminal, std::string_view text) {
+  for (int row = 0; row < 60; ++row) {
+    const std::string shown = RowText(terminal, row);
+    const std::size_t at = shown.find(text);
+    if (at == std::string::npos) continue;
+    const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
+                                     [](char byte) { return (byte & 0xC0) != 0x80; });
+    MoveMouseTo(terminal, row, static_cast<int>(cells));
+    Pump(terminal, 30);
+    return;
+  }
+  ADD_FAILURE() << "no " << text << " on the screen";
+}
+
 void Keys(PtyTerminal& terminal, std::initializer_list<VTermKey> keys) {
   for (const VTermKey key : keys) PressKey(terminal, key);
 }
@@ -199,23 +214,40 @@ TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
       {"digit 4", [](PtyTerminal& t) { Type(t, "4"); }, 4},
       {"Esc", [](PtyTerminal& t) { Type(t, "\x1b"); }, 200},
       {"Alt-X", [](PtyTerminal& t) { Type(t, "\x1bx"); }, 200},
-      {"left click", [](PtyTerminal& t) { ClickMouse(t, 1); }, 1},
-      {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
-      {"wheel down twice, click",
+      {"left click on Quit",
        [](PtyTerminal& t) {
-         ClickMouse(t, 5);
-         ClickMouse(t, 5);
+         PointAtText(t, "Quit");
          ClickMouse(t, 1);
        },
-       3},
-      {"mouse three rows down, Enter",
+       7},
+      {"left click on the free disk space",
        [](PtyTerminal& t) {
-         MoveMouseTo(t, 5, 40);
-         MoveMouseTo(t, 8, 40);
-         Pump(t, 50);
+         PointAtText(t, "free disk");
+         ClickMouse(t, 1);
+       },
+       4},
+      {"pointer over this menu file, Enter",
+       [](PtyTerminal& t) {
+         PointAtText(t, "this menu");
          Keys(t, {VTERM_KEY_ENTER});
        },
-       2},
+       6},
+      {"left click on the heading chooses nothing, Enter",
+       [](PtyTerminal& t) {
+         PointAtText(t, "Demo menu");
+         ClickMouse(t, 1);
+         Pump(t, 200);
+         Keys(t, {VTERM_KEY_ENTER});
+       },
+       1},
+      {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
+      {"wheel down twice, Enter",
+       [](PtyTerminal& t) {
+         ClickMouse(t, 5);
+         ClickMouse(t, 5);
+         Keys(t, {VTERM_KEY_ENTER});
+       },
+       3},
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);

@@ -22,6 +22,11 @@ MemoryHost& MemoryHost::MoveMouseCells(int columns, int rows) {
   return *this;
 }
 
+MemoryHost& MemoryHost::PointAt(int column, int row) {
+  script_.push_back({.kind = Step::Kind::kPointAt, .dx = column - 1, .dy = row - 1});
+  return *this;
+}
+
 MemoryHost& MemoryHost::Buttons(std::uint8_t buttons) {
   script_.push_back({.kind = Step::Kind::kButtons, .buttons = buttons});
   return *this;
@@ -57,6 +62,9 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
         break;
       case Step::Kind::kMouseMove:
         MoveMouse(machine, step.dx, step.dy);
+        break;
+      case Step::Kind::kPointAt:
+        PointMouseAt(machine, step.dx, step.dy);
         break;
       case Step::Kind::kButtons:
         SetMouseButtons(machine, step.buttons);

@@ -28,8 +28,11 @@ class MemoryHost : public Host {
   MemoryHost& Type(std::string_view characters);      // one ordinary key per character
   MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
-  MemoryHost& Buttons(std::uint8_t buttons);          // bit 0 left, bit 1 right
-  MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
+  // The pointer on the 1-based cell, as a host that knows the cell the user
+  // points at puts it (MachineConfig::mouse_points_at_cells).
+  MemoryHost& PointAt(int column, int row);
+  MemoryHost& Buttons(std::uint8_t buttons);      // bit 0 left, bit 1 right
+  MemoryHost& Pause(std::uint32_t milliseconds);  // time passes before the next input
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
@@ -45,7 +48,7 @@ class MemoryHost : public Host {
 
  private:
   struct Step {
-    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kButtons, kPause } kind;
+    enum class Kind : std::uint8_t { kKey, kBreak, kMouseMove, kPointAt, kButtons, kPause } kind;
     KeyStroke key{};
     int dx = 0, dy = 0;
     std::uint8_t buttons = 0;

@@ -71,6 +71,7 @@ MachineConfig MachineConfigFor(const TerminalFacts& facts) {
   config.start_attribute = 0x07;
   config.mouse_vector_set = facts.mouse;
   config.mouse_driver_answers = facts.mouse;
+  config.mouse_points_at_cells = facts.mouse;
   return config;
 }
 
@@ -218,16 +219,16 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
   return delivered;
 }
 
-// The terminal reports where the pointer is, but cannot be told where to put
-// it: each report moves the PC pointer by as many cells as the real one moved,
-// from wherever the program last put it.
+// The terminal reports the cell the user points at: the PC pointer goes to
+// the screen cell shown there. A press where no part of the screen shows is
+// not the PC mouse's and leaves the buttons as they were.
 bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed) {
-  const std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
+  const std::optional<ScreenCell> cell =
+      ScreenCellAt(display_.placement, mouse.column - 1, mouse.row - 1);
+  std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
+  if (!cell && mouse.action == TerminalMouse::Action::kPress) buttons = buttons_;
   if (buttons != buttons_ && buttons_changed) return false;
-  if (pointer_) {
-    MoveMouse(machine, (mouse.column - pointer_->first) * 8, (mouse.row - pointer_->second) * 8);
-  }
-  pointer_ = {mouse.column, mouse.row};
+  if (cell) PointMouseAt(machine, cell->column, cell->row);
   if (buttons != buttons_) {
     buttons_ = buttons;
     SetMouseButtons(machine, buttons);

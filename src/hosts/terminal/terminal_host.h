@@ -75,7 +75,6 @@ class TerminalHost final : public Host {
   std::string bytes_;                              // read but not yet decoded
   std::optional<std::uint64_t> unfinished_since_;  // when an unfinished sequence began to wait
   std::deque<TerminalEvent> events_;
-  std::optional<std::pair<int, int>> pointer_;  // last reported mouse cell
   std::uint8_t buttons_ = 0;
   int ended_code_ = 0;     // a signal or hang-up ends the program with this code
   int ending_signal_ = 0;  // and then the process by this signal's default action
