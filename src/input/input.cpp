@@ -31,14 +31,20 @@ std::uint8_t MouseCode(const MouseReading& mouse) {
 }
 
 // The code one poll of a pointer that is where the user points gives: a move
-// to another cell, else the button held.
+// to another cell, else the button just pressed. A click acts where it
+// points, once: a held button does not repeat.
 std::uint8_t PointerCode(const MouseReading& mouse) {
   MouseReading& last = Input().LastPointer;
   const bool moved = mouse.column != last.column || mouse.row != last.row;
-  last = mouse;
-  if (moved) return KeyPointerMoved;
-  if (mouse.buttons == 1) return KeyLeftButton;
-  if (mouse.buttons == 2) return KeyRightButton;
+  const auto pressed = static_cast<std::uint8_t>(mouse.buttons & ~last.buttons);
+  if (moved) {
+    last.column = mouse.column;
+    last.row = mouse.row;
+    return KeyPointerMoved;
+  }
+  last.buttons = mouse.buttons;
+  if (pressed == 1) return KeyLeftButton;
+  if (pressed == 2) return KeyRightButton;
   return 0;
 }
 

@@ -4,7 +4,8 @@
 // is put back in the middle of the screen at each NextKey, and a move past a
 // small threshold or a button gives a pseudo-key. Where the host puts the
 // pointer on the cell the user points at, the pointer stays where it is, a
-// move to another cell gives KeyPointerMoved and Pointer() tells the cell.
+// move to another cell gives KeyPointerMoved and Pointer() tells the cell, and
+// a button gives its code once per press.
 #pragma once
 
 #include <cstdint>
