@@ -18,7 +18,6 @@ constexpr std::uint16_t kVkEscape = 0x1B;
 constexpr std::uint16_t kVkF1 = 0x70;
 
 constexpr int kMaxRepeat = 15;  // what the BIOS keyboard buffer holds
-constexpr int kCellPixels = 8;
 
 // An extended key: its scan code plain, with Shift and with Ctrl.
 struct ExtendedKeyCodes {
@@ -119,19 +118,16 @@ PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record) {
   return key ? Key(*key, record) : PcKeyInput{};
 }
 
-PcMouseInput TrackMouseRecord(MouseTracker& tracker, const Win32MouseRecord& record) {
+PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, int origin_column,
+                                  int origin_row) {
   PcMouseInput input;
   input.buttons = static_cast<std::uint8_t>(record.buttons & 3);
+  input.column = record.column - origin_column;
+  input.row = record.row - origin_row;
   if (record.flags & kMouseWheeledFlag) {
     const auto delta = static_cast<std::int16_t>(record.buttons >> 16);
     if (delta != 0) input.wheel_key = delta > 0 ? kUpKey : kDownKey;
-    return input;
   }
-  if (tracker.has_position) {
-    input.dx_pixels = (record.column - tracker.column) * kCellPixels;
-    input.dy_pixels = (record.row - tracker.row) * kCellPixels;
-  }
-  tracker = {true, record.column, record.row};
   return input;
 }
 

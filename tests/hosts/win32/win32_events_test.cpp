@@ -128,43 +128,38 @@ TEST(Win32KeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
   EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
 }
 
-TEST(Win32MouseTest, MovementIsCountedFromTheLastReportedCell) {
-  MouseTracker tracker;
+TEST(Win32MouseTest, ThePointerIsTheScreenCellUnderTheMouse) {
   struct Step {
-    int column, row;
-    std::int32_t dx, dy;
+    int column, row;                // in the console buffer
+    int origin_column, origin_row;  // the window's top left cell
+    int pc_column, pc_row;
   };
-  const Step steps[] = {
-      {40, 12, 0, 0}, {40, 11, 0, -8}, {43, 14, 24, 24}, {43, 14, 0, 0}, {0, 0, -344, -112}};
+  const Step steps[] = {{40, 12, 0, 0, 40, 12}, {43, 114, 0, 100, 43, 14}, {0, 0, 0, 0, 0, 0}};
   for (const Step& step : steps) {
-    const PcMouseInput input = TrackMouseRecord(tracker, {step.column, step.row, 0, 1});
-    EXPECT_EQ(input.dx_pixels, step.dx) << step.column << "," << step.row;
-    EXPECT_EQ(input.dy_pixels, step.dy) << step.column << "," << step.row;
+    const PcMouseInput input =
+        TranslateMouseRecord({step.column, step.row, 0, 1}, step.origin_column, step.origin_row);
+    EXPECT_EQ(input.column, step.pc_column) << step.column << "," << step.row;
+    EXPECT_EQ(input.row, step.pc_row) << step.column << "," << step.row;
     EXPECT_FALSE(input.wheel_key.has_value());
   }
 }
 
 TEST(Win32MouseTest, ButtonsAreLeftAndRightOnly) {
-  MouseTracker tracker;
   for (const auto& [console_buttons, pc_buttons] :
        {std::pair<std::uint32_t, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}}) {
-    EXPECT_EQ(TrackMouseRecord(tracker, {5, 5, console_buttons, 0}).buttons, pc_buttons)
+    EXPECT_EQ(TranslateMouseRecord({5, 5, console_buttons, 0}, 0, 0).buttons, pc_buttons)
         << console_buttons;
   }
 }
 
-TEST(Win32MouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
-  MouseTracker tracker;
-  TrackMouseRecord(tracker, {10, 10, 0, 0});
-  const PcMouseInput away = TrackMouseRecord(tracker, {30, 20, 120u << 16, kMouseWheeledFlag});
+TEST(Win32MouseTest, WheelTurnsAreUpAndDown) {
+  const PcMouseInput away = TranslateMouseRecord({30, 20, 120u << 16, kMouseWheeledFlag}, 0, 0);
   ASSERT_TRUE(away.wheel_key.has_value());
   EXPECT_EQ(away.wheel_key->scan, kScanUp);
-  EXPECT_EQ(away.dx_pixels, 0);
-  const PcMouseInput toward = TrackMouseRecord(tracker, {30, 20, 0xFF88u << 16, kMouseWheeledFlag});
+  const PcMouseInput toward =
+      TranslateMouseRecord({30, 20, 0xFF88u << 16, kMouseWheeledFlag}, 0, 0);
   ASSERT_TRUE(toward.wheel_key.has_value());
   EXPECT_EQ(toward.wheel_key->scan, kScanDown);
-  // The wheel did not move the reference cell: the next move counts from (10, 10).
-  EXPECT_EQ(TrackMouseRecord(tracker, {11, 10, 0, 1}).dx_pixels, 8);
 }
 
 }  // namespace
