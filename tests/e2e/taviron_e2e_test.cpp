@@ -175,6 +175,7 @@ struct Choice {
 
 // Points the terminal's mouse at the first cell that shows the text.
 void PointAtText(PtyTerminal& terminal, std::string_view text) {
+  WaitForText(terminal, text);  // the menu may still be arriving
   for (int row = 0; row < 60; ++row) {
     const std::string shown = RowText(terminal, row);
     const std::size_t at = shown.find(text);
