@@ -112,7 +112,7 @@ void WaitForKey() {
   while (ConsoleKeyWaiting()) s.LastKeyCode = ConsoleGetChar();
   do {
     s.LastKeyCode = NextKey();
-  } while (s.LastKeyCode >= KeyMouseUp && s.LastKeyCode <= KeyMouseRight);
+  } while (IsMouseMovement(s.LastKeyCode));
 }
 
 bool HelpRequested() {

@@ -30,11 +30,34 @@ std::uint8_t MouseCode(const MouseReading& mouse) {
   return 0;
 }
 
+// The code one poll of a pointer that is where the user points gives: a move
+// to another cell, else the button just pressed. A click acts where it
+// points, once: a held button does not repeat.
+std::uint8_t PointerCode(const MouseReading& mouse) {
+  MouseReading& last = Input().LastPointer;
+  const bool moved = mouse.column != last.column || mouse.row != last.row;
+  const auto pressed = static_cast<std::uint8_t>(mouse.buttons & ~last.buttons);
+  if (moved) {
+    last.column = mouse.column;
+    last.row = mouse.row;
+    return KeyPointerMoved;
+  }
+  last.buttons = mouse.buttons;
+  if (pressed == 1) return KeyLeftButton;
+  if (pressed == 2) return KeyRightButton;
+  return 0;
+}
+
+std::uint8_t PolledMouseCode() {
+  if (!Input().MouseFound) return 0;
+  return Input().PointsAtCells ? PointerCode(PollMouse()) : MouseCode(PollMouse());
+}
+
 // Polls the mouse and the keyboard until either has something; returns the
 // mouse code, or 0 when a key is waiting instead.
 std::uint8_t AwaitInput() {
   for (;;) {
-    const std::uint8_t code = Input().MouseFound ? MouseCode(PollMouse()) : 0;
+    const std::uint8_t code = PolledMouseCode();
     if (code != 0) return code;
     if (ConsoleKeyWaiting()) return 0;
   }
@@ -54,11 +77,24 @@ std::uint8_t ReadKeyCode() {
 
 }  // namespace
 
+bool IsMouseMovement(std::uint8_t code) {
+  return (code >= KeyMouseUp && code <= KeyMouseRight) || code == KeyPointerMoved;
+}
+
 InputState& Input() { return RunPart<InputState>::Current(); }
 
 void InputStartup() {
-  Input().MouseFound = ProbeMouse();
-  if (Input().MouseFound) Input().MouseSlack = 1;
+  InputState& input = Input();
+  input.MouseFound = ProbeMouse();
+  if (!input.MouseFound) return;
+  input.MouseSlack = 1;
+  input.PointsAtCells = MousePointsAtCells();
+  if (input.PointsAtCells) input.LastPointer = PollMouse();
+}
+
+PointerCell Pointer() {
+  const MouseReading& last = Input().LastPointer;
+  return {last.column + 1, last.row + 1};
 }
 
 bool ProbeMouse() {
@@ -86,7 +122,7 @@ void CentreMouse(std::int16_t column, std::int16_t row) {
 }
 
 std::uint8_t NextKey() {
-  if (Input().MouseFound) CentreMouse(kRestColumn, kRestRow);
+  if (Input().MouseFound && !Input().PointsAtCells) CentreMouse(kRestColumn, kRestRow);
   const std::uint8_t mouse_code = AwaitInput();
   if (mouse_code == 0) return ReadKeyCode();
   if (mouse_code == KeyLeftButton || mouse_code == KeyRightButton) ConsoleWait(kButtonPause);

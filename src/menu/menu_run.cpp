@@ -94,8 +94,36 @@ bool MoveByKey(MenuRun& run, std::uint8_t key) {
   return true;
 }
 
+// The display line of the pick whose cells (its marker's included) hold the
+// 1-based screen cell; 0 for none.
+int PickLineAt(const MenuRun& run, PointerCell cell) {
+  for (int n = 1; n <= run.LineCount; ++n) {
+    if (LineKindOf(run, n) != kPickLine) continue;
+    const PickPlace place = PlaceOfPick(run, n);
+    if (cell.row == place.row && cell.column >= place.column - 1 &&
+        cell.column < place.column + run.PickWidth) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+// With a pointer where the user points: a move over a pick highlights it, a
+// left click on a pick chooses it and elsewhere does nothing. True when the
+// loop ends with a choice; handled tells whether the key was one of these.
+bool ActOnPointer(MenuRun& run, std::uint8_t key, bool& handled) {
+  handled = Input().PointsAtCells && (key == KeyPointerMoved || key == KeyLeftButton);
+  if (!handled) return false;
+  const int line = PickLineAt(run, Pointer());
+  if (line != 0 && line != run.HighlightLine) JumpTo(run, line);
+  return key == KeyLeftButton && line != 0;
+}
+
 // Acts on one key code; true when the loop ends with a choice or an escape.
 bool ActOnKey(MenuRun& run, std::uint8_t key) {
+  bool pointer_key = false;
+  const bool chosen = ActOnPointer(run, key, pointer_key);
+  if (pointer_key) return chosen;
   if (MoveByKey(run, key)) return false;
   switch (key) {
     case KeyEnter:

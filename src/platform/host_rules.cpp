@@ -26,6 +26,7 @@ MachineConfig ScreenMachineConfig(int rows, bool colours, bool mouse) {
   config.video_mode = colours ? 3 : 2;
   config.mouse_vector_set = mouse;
   config.mouse_driver_answers = mouse;
+  config.mouse_points_at_cells = mouse;
   return config;
 }
 

@@ -273,6 +273,14 @@ void MoveMouse(Machine& machine, std::int32_t dx_pixels, std::int32_t dy_pixels)
   machine.idle_polls = 0;
 }
 
+void PointMouseAt(Machine& machine, int column, int row) {
+  machine.mouse_x = 0;
+  machine.mouse_y = 0;
+  MoveMouse(machine, column * 8, row * 8);
+}
+
+bool MousePointsAtCells() { return Pc().config.mouse_points_at_cells; }
+
 void SetMouseButtons(Machine& machine, std::uint8_t buttons) {
   machine.mouse_buttons = buttons & 3;
   machine.idle_polls = 0;

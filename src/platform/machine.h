@@ -28,6 +28,9 @@ struct MachineConfig {
   std::uint8_t cursor_row = 1;
   bool mouse_vector_set = false;      // interrupt 33h vector word non-zero
   bool mouse_driver_answers = false;  // reset function answers "present"
+  // The host knows the cell the user points at and puts the pointer there
+  // (PointMouseAt); without it the host reports movement only (MoveMouse).
+  bool mouse_points_at_cells = false;
   std::uint32_t heap_budget = 64 * 1024;
   std::vector<std::string> arguments;    // argument 0 is the program's path
   std::vector<std::string> environment;  // "NAME=value" entries
@@ -168,6 +171,10 @@ void MouseDriver(Registers& registers);
 // Host side: the pointer moves by cells' worth of pixels, clamped to the
 // screen; buttons are bit 0 left, bit 1 right.
 void MoveMouse(Machine& machine, std::int32_t dx_pixels, std::int32_t dy_pixels);
+// Host side: the pointer on the 0-based cell, clamped to the screen.
+void PointMouseAt(Machine& machine, int column, int row);
+// True when the host puts the pointer where the user points.
+bool MousePointsAtCells();
 void SetMouseButtons(Machine& machine, std::uint8_t buttons);
 
 // --- Clock ------------------------------------------------------------------

@@ -173,6 +173,7 @@ void StartInPty(PtyTerminal& terminal, const PtyOptions& options) {
   size.ws_col = static_cast<unsigned short>(options.columns);
   terminal.child = forkpty(&terminal.master, nullptr, nullptr, &size);
   if (terminal.child == 0) RunInSession(options, argv.data(), envp.data());
+  Type(terminal, options.typed_ahead);  // the child is still on its way to the program
 }
 
 void Pump(PtyTerminal& terminal, int milliseconds) {

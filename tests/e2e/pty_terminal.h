@@ -32,6 +32,7 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::string shown_before;  // what the terminal shows when the program starts
+  std::string typed_ahead;   // typed before the program starts, while the terminal is cooked
   std::string stdin_file;    // empty: the terminal
   std::string stdout_file;
   JobControl job = JobControl::kSessionLeader;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,36 +19,12 @@
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
 #include "hosts/terminal/terminal_host.h"
+#include "menu_fixture.h"
 #include "platform/cp437.h"
 #include "pty_terminal.h"
-#include "test_folder.h"
 
 namespace taviron {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kBefore = "$ before the run\r\n";
-
-const std::string kDemoMenu =
-    "; a comment\n"
-    "Demo menu\n"
-    "Show the date and time\n"
-    "List the files here\n"
-    "Show who you are\n"
-    "Show the free disk space\n"
-    "\n"
-    "Show this menu file\n"
-    "Quit\n";
-
-PtyOptions ProgramOptions(const Folder& folder, std::vector<std::string> arguments) {
-  PtyOptions options;
-  options.program = TAVIRON_PROGRAM;
-  options.arguments = std::move(arguments);
-  options.directory = folder.path.string();
-  options.shown_before = kBefore;
-  return options;
-}
 
 // The PC screen of the same command when it first waits for a key.
 struct PcScreen {
@@ -192,6 +169,22 @@ struct Choice {
   int exit_code;
 };
 
+// Points the terminal's mouse at the first cell that shows the text.
+void PointAtText(PtyTerminal& terminal, std::string_view text) {
+  WaitForText(terminal, text);  // the menu may still be arriving
+  for (int row = 0; row < 60; ++row) {
+    const std::string shown = RowText(terminal, row);
+    const std::size_t at = shown.find(text);
+    if (at == std::string::npos) continue;
+    const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
+                                     [](char byte) { return (byte & 0xC0) != 0x80; });
+    MoveMouseTo(terminal, row, static_cast<int>(cells));
+    Pump(terminal, 30);
+    return;
+  }
+  ADD_FAILURE() << "no " << text << " on the screen";
+}
+
 void Keys(PtyTerminal& terminal, std::initializer_list<VTermKey> keys) {
   for (const VTermKey key : keys) PressKey(terminal, key);
 }
@@ -218,23 +211,40 @@ TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
       {"digit 4", [](PtyTerminal& t) { Type(t, "4"); }, 4},
       {"Esc", [](PtyTerminal& t) { Type(t, "\x1b"); }, 200},
       {"Alt-X", [](PtyTerminal& t) { Type(t, "\x1bx"); }, 200},
-      {"left click", [](PtyTerminal& t) { ClickMouse(t, 1); }, 1},
-      {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
-      {"wheel down twice, click",
+      {"left click on Quit",
        [](PtyTerminal& t) {
-         ClickMouse(t, 5);
-         ClickMouse(t, 5);
+         PointAtText(t, "Quit");
          ClickMouse(t, 1);
        },
-       3},
-      {"mouse three rows down, Enter",
+       7},
+      {"left click on the free disk space",
        [](PtyTerminal& t) {
-         MoveMouseTo(t, 5, 40);
-         MoveMouseTo(t, 8, 40);
-         Pump(t, 50);
+         PointAtText(t, "free disk");
+         ClickMouse(t, 1);
+       },
+       4},
+      {"pointer over this menu file, Enter",
+       [](PtyTerminal& t) {
+         PointAtText(t, "this menu");
          Keys(t, {VTERM_KEY_ENTER});
        },
-       2},
+       6},
+      {"left click on the heading chooses nothing, Enter",
+       [](PtyTerminal& t) {
+         PointAtText(t, "Demo menu");
+         ClickMouse(t, 1);
+         Pump(t, 200);
+         Keys(t, {VTERM_KEY_ENTER});
+       },
+       1},
+      {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
+      {"wheel down twice, Enter",
+       [](PtyTerminal& t) {
+         ClickMouse(t, 5);
+         ClickMouse(t, 5);
+         Keys(t, {VTERM_KEY_ENTER});
+       },
+       3},
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
@@ -297,11 +307,27 @@ TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
       {"Ctrl-C", "demo.mnu", "Demo menu", "\x03", 0, 255, ""},
       {"SIGTERM", "demo.mnu", "Demo menu", "", SIGTERM, 128 + SIGTERM, ""},
       {"SIGHUP", "demo.mnu", "Demo menu", "", SIGHUP, 128 + SIGHUP, ""},
+      {"SIGQUIT", "demo.mnu", "Demo menu", "", SIGQUIT, 128 + SIGQUIT, ""},
+      {"SIGUSR1", "demo.mnu", "Demo menu", "", SIGUSR1, 128 + SIGUSR1, ""},
+      {"SIGUSR2", "demo.mnu", "Demo menu", "", SIGUSR2, 128 + SIGUSR2, ""},
+      {"SIGALRM", "demo.mnu", "Demo menu", "", SIGALRM, 128 + SIGALRM, ""},
+      {"SIGPIPE", "demo.mnu", "Demo menu", "", SIGPIPE, 128 + SIGPIPE, ""},
+      {"SIGXCPU", "demo.mnu", "Demo menu", "", SIGXCPU, 128 + SIGXCPU, ""},
+      {"SIGXFSZ", "demo.mnu", "Demo menu", "", SIGXFSZ, 128 + SIGXFSZ, ""},
+      {"SIGVTALRM", "demo.mnu", "Demo menu", "", SIGVTALRM, 128 + SIGVTALRM, ""},
+      {"SIGPROF", "demo.mnu", "Demo menu", "", SIGPROF, 128 + SIGPROF, ""},
+      {"SIGSEGV", "demo.mnu", "Demo menu", "", SIGSEGV, 128 + SIGSEGV, ""},
+      {"SIGBUS", "demo.mnu", "Demo menu", "", SIGBUS, 128 + SIGBUS, ""},
+      {"SIGFPE", "demo.mnu", "Demo menu", "", SIGFPE, 128 + SIGFPE, ""},
+      {"SIGILL", "demo.mnu", "Demo menu", "", SIGILL, 128 + SIGILL, ""},
+      {"SIGABRT", "demo.mnu", "Demo menu", "", SIGABRT, 128 + SIGABRT, ""},
       {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255,
        "taviron: Can not open MISSING.MNU: File not found"},  // standard error
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
+  const rlimit no_core_files = {0, 0};  // the crash signals dump no core here
+  setrlimit(RLIMIT_CORE, &no_core_files);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     PtyTerminal terminal;

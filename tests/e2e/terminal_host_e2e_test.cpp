@@ -103,8 +103,8 @@ TEST(TerminalHostEndToEnd, KeysArriveAsThePcDeliversThemInTheOrderTyped) {
   PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   PressKey(terminal, static_cast<VTermKey>(VTERM_KEY_FUNCTION(12)));
   PressKey(terminal, VTERM_KEY_HOME);
-  Type(terminal, "\x1bx\xC3\xA9\r");
-  EXPECT_TRUE(KeysShow(terminal, "61 62 00 48 00 3b 00 86 00 47 00 2d 82 0d "))
+  Type(terminal, "\x1bx\xC3\xA9\r\n");  // e acute gives nothing, a line feed is Enter
+  EXPECT_TRUE(KeysShow(terminal, "61 62 00 48 00 3b 00 86 00 47 00 2d 0d 0d "))
       << RowText(terminal, kKeysRow);
 }
 
@@ -118,19 +118,30 @@ TEST(TerminalHostEndToEnd, LoneEscArrivesWithinAFewDozenMilliseconds) {
   EXPECT_LT(elapsed, std::chrono::milliseconds(200));
 }
 
-TEST(TerminalHostEndToEnd, MouseMovesRelativeToWherePutAndButtonsAreSeen) {
-  PtyTerminal terminal;
-  StartProbe(terminal);
-  ASSERT_TRUE(PumpUntil(terminal, [&] { return terminal.mouse_mode == VTERM_PROP_MOUSE_MOVE; }));
-  EXPECT_NE(RowText(terminal, kMouseRow).find("mouse 40,12 buttons 0"), std::string::npos);
-  MoveMouseTo(terminal, 5, 10);  // the first report only tells where the pointer is
-  MoveMouseTo(terminal, 7, 13);
-  ASSERT_TRUE(WaitForText(terminal, "mouse 43,14 buttons 0")) << RowText(terminal, kMouseRow);
-  ClickMouse(terminal, 1);
-  ClickMouse(terminal, 3);
-  EXPECT_TRUE(WaitForText(terminal, "mouse 43,14 buttons 01020")) << RowText(terminal, kMouseRow);
-  ClickMouse(terminal, 5);  // the wheel moves the highlight
-  EXPECT_TRUE(KeysShow(terminal, "00 50 "));
+TEST(TerminalHostEndToEnd, MousePointsAtTheScreenCellShownAndButtonsAreSeen) {
+  const struct {
+    int rows, columns;    // the terminal's size
+    int row, column;      // where the pointer goes, 0-based terminal cells
+    const char* pc_cell;  // the PC screen cell shown there
+  } kCases[] = {{25, 80, 7, 13, "13,7"}, {30, 100, 7, 13, "3,5"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PtyTerminal terminal;
+    PtyOptions options = ProbeOptions();
+    options.rows = c.rows;
+    options.columns = c.columns;
+    StartProbe(terminal, options);
+    ASSERT_TRUE(PumpUntil(terminal, [&] { return terminal.mouse_mode == VTERM_PROP_MOUSE_MOVE; }));
+    MoveMouseTo(terminal, c.row, c.column);
+    ASSERT_TRUE(WaitForText(terminal, std::string("mouse ") + c.pc_cell + " buttons 0"))
+        << ScreenText(terminal);
+    ClickMouse(terminal, 1);
+    ClickMouse(terminal, 3);
+    EXPECT_TRUE(WaitForText(terminal, std::string("mouse ") + c.pc_cell + " buttons 01020"))
+        << ScreenText(terminal);
+    ClickMouse(terminal, 5);  // the wheel moves the highlight
+    EXPECT_TRUE(WaitForText(terminal, "keys 00 50 "));
+  }
 }
 
 TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {

@@ -125,12 +125,14 @@ TEST(TerminalSessionEndToEnd, HangUpEndsTheProgramInsteadOfSpinning) {
   close(terminal.master);
   terminal.master = -1;
   int status = 0;
-  for (int tries = 0; tries < 200 && waitpid(terminal.child, &status, WNOHANG) == 0; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pid_t ended = 0;
+  for (int tries = 0; tries < 200 && ended == 0; ++tries) {
+    ended = waitpid(terminal.child, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(WIFEXITED(status)) << "still running after two seconds";
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
-  terminal.exit_code = WEXITSTATUS(status);
+  ASSERT_EQ(ended, terminal.child) << "still running after two seconds";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+  terminal.exit_code = 128 + SIGHUP;
 }
 
 TEST(TerminalSessionEndToEnd, ResizeRedrawsCentredAtOnce) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "platform/pc_keys.h"
 
@@ -131,7 +132,9 @@ KeyScript ParseKeyScript(std::string_view text, int screen_rows) {
     const std::size_t end = std::min(text.find_first_of(kBlanks, start), text.size());
     const std::string_view word = text.substr(start, end - start);
     if (!AddWord(word, screen_rows, script)) {
-      script.error = "\"" + std::string(word) + "\": " + script.error;
+      std::string named = "\"";
+      named.append(word).append("\": ").append(script.error);
+      script.error = std::move(named);
       script.steps.clear();
       return script;
     }
@@ -151,11 +154,11 @@ void ScriptSteps(MemoryHost& host, const std::vector<KeyScriptStep>& steps) {
         break;
       case Kind::kClick:
       case Kind::kRightClick:
-        host.MoveMouseToCell(step.column, step.row);
+        host.PointAt(step.column, step.row);
         host.Click(step.kind == Kind::kClick ? 1 : 2);
         break;
       case Kind::kPointerMove:
-        host.MoveMouseToCell(step.column, step.row);
+        host.PointAt(step.column, step.row);
         break;
       case Kind::kWait:
         host.Pause(step.milliseconds);

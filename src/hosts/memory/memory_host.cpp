@@ -24,8 +24,8 @@ MemoryHost& MemoryHost::MoveMouseCells(int columns, int rows) {
   return *this;
 }
 
-MemoryHost& MemoryHost::MoveMouseToCell(int column, int row) {
-  script_.push_back({.kind = Step::Kind::kMouseToCell, .column = column, .row = row});
+MemoryHost& MemoryHost::PointAt(int column, int row) {
+  script_.push_back({.kind = Step::Kind::kPointAt, .column = column, .row = row});
   return *this;
 }
 
@@ -80,9 +80,8 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
       case Step::Kind::kMouseMove:
         MoveMouse(machine, step.dx, step.dy);
         break;
-      case Step::Kind::kMouseToCell:
-        MoveMouse(machine, (step.column - 1) * 8 - machine.mouse_x,
-                  (step.row - 1) * 8 - machine.mouse_y);
+      case Step::Kind::kPointAt:
+        PointMouseAt(machine, step.column - 1, step.row - 1);
         break;
       case Step::Kind::kButtons:
         SetMouseButtons(machine, step.buttons);

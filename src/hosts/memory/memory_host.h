@@ -27,9 +27,11 @@ class MemoryHost : public Host {
   MemoryHost& Type(std::string_view characters);      // one ordinary key per character
   MemoryHost& Break();                                // Ctrl-Break
   MemoryHost& MoveMouseCells(int columns, int rows);  // 8 pixels per cell
-  MemoryHost& MoveMouseToCell(int column, int row);   // 1-based, wherever the pointer was
-  MemoryHost& Buttons(std::uint8_t buttons);          // held as given: bit 0 left, bit 1 right
-  MemoryHost& Pause(std::uint32_t milliseconds);      // time passes before the next input
+  // The pointer on the 1-based cell, as a host that knows the cell the user
+  // points at puts it (MachineConfig::mouse_points_at_cells).
+  MemoryHost& PointAt(int column, int row);
+  MemoryHost& Buttons(std::uint8_t buttons);      // held as given: bit 0 left, bit 1 right
+  MemoryHost& Pause(std::uint32_t milliseconds);  // time passes before the next input
   // Presses the buttons and lets go of them kClickMilliseconds later, as a
   // mouse driver reports a click: the release is the input of the first wait
   // that lasts until then (any wait without a deadline does).
@@ -57,7 +59,7 @@ class MemoryHost : public Host {
       kKey,
       kBreak,
       kMouseMove,
-      kMouseToCell,
+      kPointAt,
       kButtons,
       kClick,
       kPause

@@ -44,7 +44,19 @@ bool HasCapability(const char* name) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
-// Checks the terminal type without curses writing anything.
+void AppendCapability(std::string& out, const char* name, int parameter = -1);
+
+// What puts the terminal back after a crash, where curses cannot run: mouse
+// reporting off, the cursor's own shape, visible, plain, and the screen
+// before the program back.
+std::string CrashRestoreText() {
+  std::string text = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+  for (const char* name : {"Se", "cnorm", "sgr0", "rmcup"}) AppendCapability(text, name);
+  return text;
+}
+
+// Checks the terminal type without curses writing anything; while its
+// terminfo entry is loaded, also prepares what a crash writes.
 std::string CheckTerminalType(const char* term, int fd, bool& alternate, bool& mouse) {
   if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal cannot be driven";
   int status = 0;
@@ -54,6 +66,7 @@ std::string CheckTerminalType(const char* term, int fd, bool& alternate, bool& m
   const bool addressable = HasCapability("cup");
   alternate = HasCapability("smcup");
   mouse = HasCapability("kmous");
+  PrepareCrashRestore(fd, CrashRestoreText());
   del_curterm(cur_term);
   if (!addressable) return "terminal type \"" + VisibleText(term) + "\" cannot place the cursor";
   return {};
@@ -118,7 +131,7 @@ int CaptureByte(int byte) {
   return byte;
 }
 
-void AppendCapability(std::string& out, const char* name, int parameter = -1) {
+void AppendCapability(std::string& out, const char* name, int parameter) {
   if (!HasCapability(name)) return;
   const char* value = tigetstr(name);
   g_capture = &out;

@@ -25,13 +25,25 @@ std::uint64_t SteadyMilliseconds() {
 }
 
 
-void WriteStandardError(const std::string& line) {
+void WriteAll(int fd, const std::string& line) {
   std::size_t written = 0;
   while (written < line.size()) {
-    const ssize_t count = write(STDERR_FILENO, line.data() + written, line.size() - written);
+    const ssize_t count = write(fd, line.data() + written, line.size() - written);
     if (count <= 0 && errno != EINTR) return;
     if (count > 0) written += static_cast<std::size_t>(count);
   }
+}
+
+// A standard error that is a closed pipe loses the line but does not end the
+// program by SIGPIPE: the exit code stays the program's.
+void WriteStandardError(const std::string& line) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  WriteAll(STDERR_FILENO, line);
+  sigaction(SIGPIPE, &previous, nullptr);
 }
 
 bool TerminalHungUp(const TerminalDisplay& display) {
@@ -96,6 +108,7 @@ void TerminalHost::Finish(const Machine& machine, int exit_code) {
   }
   for (const std::string& line : fatal_reports_) WriteStandardError(line);
   fatal_reports_.clear();
+  if (ending_signal_ != 0) EndByDefaultAction(ending_signal_);
 }
 
 void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
@@ -115,7 +128,7 @@ void TerminalHost::TakeSignals(Machine& machine) {
         ShowScreen(display_, machine);
         break;
       case SIGTSTP:
-        Suspend(machine);
+        Suspend(machine, StopScope::kProcess);
         break;
       case SIGCONT:
         ResumeTerminalDisplay(display_);
@@ -186,7 +199,7 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
         SignalBreak(machine);
         break;
       case TerminalEvent::Kind::kSuspend:
-        Suspend(machine);
+        Suspend(machine, StopScope::kWholeJob);
         continue;
       case TerminalEvent::Kind::kMouse:
         break;
@@ -196,16 +209,16 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
   return delivered;
 }
 
-// The terminal reports where the pointer is, but cannot be told where to put
-// it: each report moves the PC pointer by as many cells as the real one moved,
-// from wherever the program last put it.
+// The terminal reports the cell the user points at: the PC pointer goes to
+// the screen cell shown there. A press where no part of the screen shows is
+// not the PC mouse's and leaves the buttons as they were.
 bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed) {
-  const std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
+  const std::optional<ScreenCell> cell =
+      ScreenCellAt(display_.placement, mouse.column - 1, mouse.row - 1);
+  std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
+  if (!cell && mouse.action == TerminalMouse::Action::kPress) buttons = buttons_;
   if (buttons != buttons_ && buttons_changed) return false;
-  if (pointer_) {
-    MoveMouse(machine, (mouse.column - pointer_->first) * 8, (mouse.row - pointer_->second) * 8);
-  }
-  pointer_ = {mouse.column, mouse.row};
+  if (cell) PointMouseAt(machine, cell->column, cell->row);
   if (buttons != buttons_) {
     buttons_ = buttons;
     SetMouseButtons(machine, buttons);
@@ -214,18 +227,20 @@ bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool
   return true;
 }
 
-void TerminalHost::Suspend(Machine& machine) {
+void TerminalHost::Suspend(Machine& machine, StopScope scope) {
   SuspendTerminalDisplay(display_);
-  StopProcess();
+  StopProcess(scope);
   ResumeTerminalDisplay(display_);
   ShowScreen(display_, machine);
 }
 
-// SIGTERM, SIGHUP, SIGQUIT or a hang-up: the wait asks the program to end
-// with 128 + the signal, and every later wait asks again. A terminal that
-// hung up is not written to any more.
+// A signal whose default action ends the process, or a hang-up: the wait
+// asks the program to end with 128 + the signal, and every later wait asks
+// again; once the program finished, the signal's default action ends the
+// process. A terminal that hung up is not written to any more.
 void TerminalHost::EndBySignal(int signal_number, bool hung_up) {
   ended_code_ = 128 + signal_number;
+  ending_signal_ = signal_number;
   hung_up_ = hung_up;
 }
 

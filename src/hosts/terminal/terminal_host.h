@@ -14,6 +14,7 @@
 
 #include "hosts/terminal/terminal_display_state.h"
 #include "hosts/terminal/terminal_input.h"
+#include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -62,7 +63,7 @@ class TerminalHost final : public Host {
   void DecodeBytes();
   bool DeliverEvents(Machine& machine);
   bool ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed);
-  void Suspend(Machine& machine);
+  void Suspend(Machine& machine, StopScope scope);
   void EndBySignal(int signal_number, bool hung_up);
   void Close();
 
@@ -72,9 +73,9 @@ class TerminalHost final : public Host {
   std::string bytes_;                              // read but not yet decoded
   std::optional<std::uint64_t> unfinished_since_;  // when an unfinished sequence began to wait
   std::deque<TerminalEvent> events_;
-  std::optional<std::pair<int, int>> pointer_;  // last reported mouse cell
   std::uint8_t buttons_ = 0;
-  int ended_code_ = 0;  // a signal or hang-up ends the program with this code
+  int ended_code_ = 0;     // a signal or hang-up ends the program with this code
+  int ending_signal_ = 0;  // and then the process by this signal's default action
   bool hung_up_ = false;
   std::vector<std::string> fatal_reports_;
 };

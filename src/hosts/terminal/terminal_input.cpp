@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace taviron {
@@ -176,7 +175,7 @@ bool ParseNumbers(std::string_view text, std::array<int, 3>& numbers) {
 
 Item MouseItem(int code, int column, int row, bool release, std::size_t length) {
   if (column < 1 || row < 1) return Swallow(length);  // not a cell
-  if (code & 64) {  // wheel: one step moves the highlight
+  if (code & 64) {                                    // wheel: one step moves the highlight
     if (release || (code & 3) > 1) return Swallow(length);
     return KeyItem((code & 3) == 0 ? kUpKey : kDownKey, length);
   }
@@ -304,33 +303,25 @@ Item DecodeEscape(std::string_view b, bool quiet) {
   return KeyItem(kEscKey, 1);
 }
 
-// A byte that starts no valid UTF-8 character: taken as Latin-1.
-Item Latin1Item(std::uint8_t byte) {
-  const auto code = Cp437Code(byte);
-  return code ? KeyItem(CharacterKey(*code), 1) : Swallow(1);
-}
-
-Item DecodeUtf8(std::string_view b, bool quiet) {
+// A character beyond ASCII, typed as UTF-8 (or as one Latin-1 byte where
+// the bytes are no valid UTF-8), is used up and gives nothing: on the PC its
+// code page 437 byte would read as a mouse action or an extended key.
+std::size_t Utf8Length(std::string_view b, bool quiet) {
   const auto lead = static_cast<std::uint8_t>(b[0]);
-  std::size_t length = 0;
+  std::size_t length = 1;
   if (lead >= 0xC2 && lead <= 0xDF) length = 2;
   if (lead >= 0xE0 && lead <= 0xEF) length = 3;
   if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  if (length == 0) return Latin1Item(lead);
-  char32_t character = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= b.size()) return quiet ? Latin1Item(lead) : Incomplete();
-    const auto next = static_cast<std::uint8_t>(b[i]);
-    if ((next & 0xC0) != 0x80) return Latin1Item(lead);
-    character = character << 6 | (next & 0x3F);
+    if (i >= b.size()) return quiet ? 1 : 0;
+    if ((static_cast<std::uint8_t>(b[i]) & 0xC0) != 0x80) return 1;
   }
-  constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-  if (character < kSmallest[length] || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return Latin1Item(lead);
-  }
-  const auto code = Cp437Code(character);
-  return code ? KeyItem(CharacterKey(*code), length) : Swallow(length);
+  return length;
+}
+
+Item DecodeNonAscii(std::string_view b, bool quiet) {
+  const std::size_t length = Utf8Length(b, quiet);
+  return length == 0 ? Incomplete() : Swallow(length);
 }
 
 Item DecodeOne(std::string_view b, bool quiet) {
@@ -342,6 +333,8 @@ Item DecodeOne(std::string_view b, bool quiet) {
       return EventItem({.kind = TerminalEvent::Kind::kBreak}, 1);
     case 0x1A:
       return EventItem({.kind = TerminalEvent::Kind::kSuspend}, 1);
+    case 0x0A:
+      return KeyItem(kEnterKey, 1);  // Ctrl-J, and Enter typed before the terminal was raw
     case 0x7F:
       return KeyItem(CharacterKey(8), 1);  // Backspace
     case 0x00:
@@ -350,7 +343,7 @@ Item DecodeOne(std::string_view b, bool quiet) {
       break;
   }
   if (first < 0x80) return KeyItem(CharacterKey(first), 1);
-  return DecodeUtf8(b, quiet);
+  return DecodeNonAscii(b, quiet);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // What a terminal sends, turned into what the PC keyboard and mouse would
 // deliver. A pure function over bytes, so that every terminal's variants can
 // be checked in a table and the decoder fuzzed: keys in the variants of xterm,
-// tmux, screen, rxvt and the Linux console, Alt and a letter, UTF-8 typed as
-// its code page 437 character, and SGR (and X10) mouse reports. Sequences it
-// does not know are swallowed whole, never seen as Esc and characters.
+// tmux, screen, rxvt and the Linux console, Alt and a letter, Enter as CR or
+// LF, and SGR (and X10) mouse reports. Characters beyond ASCII and sequences
+// it does not know are swallowed whole, never seen as Esc and characters.
 #pragma once
 
 #include <cstddef>

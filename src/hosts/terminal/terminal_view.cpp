@@ -82,4 +82,12 @@ ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_col
           .left = columns.offset};
 }
 
+std::optional<ScreenCell> ScreenCellAt(const ScreenPlacement& place, int terminal_column,
+                                       int terminal_row) {
+  const int column = terminal_column - place.left;
+  const int row = terminal_row - place.top;
+  if (column < 0 || column >= place.columns || row < 0 || row >= place.rows) return std::nullopt;
+  return ScreenCell{place.first_column + column, place.first_row + row};
+}
+
 }  // namespace taviron

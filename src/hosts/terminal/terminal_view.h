@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace taviron {
 
@@ -43,5 +44,14 @@ struct ScreenPlacement {
 };
 
 ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_columns);
+
+// The 0-based screen cell shown at a 0-based terminal cell; none where the
+// terminal shows no part of the screen.
+struct ScreenCell {
+  int column = 0;
+  int row = 0;
+};
+std::optional<ScreenCell> ScreenCellAt(const ScreenPlacement& place, int terminal_column,
+                                       int terminal_row);
 
 }  // namespace taviron

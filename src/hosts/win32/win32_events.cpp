@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace taviron {
@@ -19,7 +18,6 @@ constexpr std::uint16_t kVkEscape = 0x1B;
 constexpr std::uint16_t kVkF1 = 0x70;
 
 constexpr int kMaxRepeat = 15;  // what the BIOS keyboard buffer holds
-constexpr int kCellPixels = 8;
 
 // An extended key: its scan code plain, with Shift and with Ctrl.
 struct ExtendedKeyCodes {
@@ -97,12 +95,11 @@ std::optional<KeyStroke> NamedKey(const Win32KeyRecord& record) {
   return std::nullopt;
 }
 
+// Only ASCII characters are keys: the code page 437 byte of any other would
+// read as a mouse action or an extended key.
 std::optional<KeyStroke> CharacterOf(const Win32KeyRecord& record) {
-  if (record.character == 0) return std::nullopt;
-  if (record.character < 0x20) return CharacterKey(static_cast<std::uint8_t>(record.character));
-  const std::optional<std::uint8_t> byte = Cp437Code(record.character);
-  if (!byte) return std::nullopt;
-  return CharacterKey(*byte);
+  if (record.character == 0 || record.character >= 0x80) return std::nullopt;
+  return CharacterKey(static_cast<std::uint8_t>(record.character));
 }
 
 }  // namespace
@@ -121,19 +118,16 @@ PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record) {
   return key ? Key(*key, record) : PcKeyInput{};
 }
 
-PcMouseInput TrackMouseRecord(MouseTracker& tracker, const Win32MouseRecord& record) {
+PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, int origin_column,
+                                  int origin_row) {
   PcMouseInput input;
   input.buttons = static_cast<std::uint8_t>(record.buttons & 3);
+  input.column = record.column - origin_column;
+  input.row = record.row - origin_row;
   if (record.flags & kMouseWheeledFlag) {
     const auto delta = static_cast<std::int16_t>(record.buttons >> 16);
     if (delta != 0) input.wheel_key = delta > 0 ? kUpKey : kDownKey;
-    return input;
   }
-  if (tracker.has_position) {
-    input.dx_pixels = (record.column - tracker.column) * kCellPixels;
-    input.dy_pixels = (record.row - tracker.row) * kCellPixels;
-  }
-  tracker = {true, record.column, record.row};
   return input;
 }
 

@@ -46,24 +46,18 @@ struct PcKeyInput {
 
 PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record);
 
-// The console reports the pointer's cell; the PC mouse is read as movement
-// from where the program last put it. The tracker keeps the last cell so that
-// each record gives the movement since the one before.
-struct MouseTracker {
-  bool has_position = false;
+// What one mouse record asks of the machine: the pointer on a 0-based cell
+// of the PC screen (the console shows the screen from the window's top left
+// cell, origin), the buttons now held, or a wheel turn, delivered as Up or
+// Down without moving the pointer.
+struct PcMouseInput {
   int column = 0;
   int row = 0;
-};
-
-// What one mouse record asks of the machine: a movement in mouse pixels (8 per
-// cell), the buttons now held, or a wheel turn, delivered as Up or Down.
-struct PcMouseInput {
-  std::int32_t dx_pixels = 0;
-  std::int32_t dy_pixels = 0;
   std::uint8_t buttons = 0;
   std::optional<KeyStroke> wheel_key;
 };
 
-PcMouseInput TrackMouseRecord(MouseTracker& tracker, const Win32MouseRecord& record);
+PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, int origin_column,
+                                  int origin_row);
 
 }  // namespace taviron

@@ -31,7 +31,6 @@ struct Win32Console {
   std::vector<CHAR_INFO> shown;            // cells as last painted, for painting changes only
   std::vector<std::string> fatal_reports;  // UTF-8 lines for standard error
   CONSOLE_CURSOR_INFO shown_cursor{};
-  MouseTracker mouse_tracker;
   HANDLE break_event = nullptr;  // set by Ctrl-C and Ctrl-Break; wakes a wait
 };
 
@@ -175,24 +174,18 @@ bool DeliverKey(Machine& machine, const KEY_EVENT_RECORD& event) {
   return input.kind != PcKeyInput::Kind::kNone;
 }
 
-bool DeliverMouse(Win32Console& win32, Machine& machine, const MOUSE_EVENT_RECORD& event) {
-  const PcMouseInput input = TrackMouseRecord(
-      win32.mouse_tracker,
-      {event.dwMousePosition.X, event.dwMousePosition.Y, event.dwButtonState, event.dwEventFlags});
-  bool acted = false;
+// The console reports the cell the user points at: the PC pointer goes there.
+bool DeliverMouse(const Win32Console& win32, Machine& machine, const MOUSE_EVENT_RECORD& event) {
+  const PcMouseInput input = TranslateMouseRecord(
+      {event.dwMousePosition.X, event.dwMousePosition.Y, event.dwButtonState, event.dwEventFlags},
+      win32.origin.X, win32.origin.Y);
   if (input.wheel_key) {
     PushKey(machine, *input.wheel_key);
-    acted = true;
+    return true;
   }
-  if (input.dx_pixels != 0 || input.dy_pixels != 0) {
-    MoveMouse(machine, input.dx_pixels, input.dy_pixels);
-    acted = true;
-  }
-  if (!input.wheel_key && input.buttons != machine.mouse_buttons) {
-    SetMouseButtons(machine, input.buttons);
-    acted = true;
-  }
-  return acted;
+  PointMouseAt(machine, input.column, input.row);
+  if (input.buttons != machine.mouse_buttons) SetMouseButtons(machine, input.buttons);
+  return true;
 }
 
 // One input record into the machine; true when the machine got something.

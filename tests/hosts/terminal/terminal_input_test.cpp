@@ -121,17 +121,26 @@ const std::vector<Case>& KeyCases() {
       {"\x1bOk", "char 2b"},
       // Control bytes as the PC keyboard gives them.
       {"\r", "char 0d"},
+      {"\n", "char 0d"},
       {"\t", "char 09"},
       {"\x7f", "char 08"},
       {"\x08", "char 08"},
       {std::string(1, '\0'), "scan 03"},
       {"\x03", "break"},
       {"\x1a", "suspend"},
-      // Typed characters beyond ASCII as their code page 437 byte.
-      {"\xC3\xA9", "char 82"},
-      {"\xE2\x98\xBA", "char 01"},
-      {"\xE2\x96\x91", "char b0"},
-      {"\xE9", "char 82"},
+      // Typed characters beyond ASCII give nothing: their code page 437
+      // bytes (a 84, a 85, u 81, e 82, inverted ! AD) would read as mouse
+      // buttons, movements and Alt-X.
+      {"\xC3\xA4", ""},
+      {"\xC3\xA0", ""},
+      {"\xC3\xBC", ""},
+      {"\xC3\xA9x", "char 78"},
+      {"\xC2\xA1", ""},
+      {"\xE2\x98\xBA", ""},
+      {"\xE2\x96\x91", ""},
+      {"\xE9", ""},
+      {"\xE9x", "char 78"},
+      {"\xC3x", "char 78"},
       {"\xE2\x82\xAC", ""},
       {"\xF0\x9F\x98\x80", ""},
       // Unknown sequences vanish whole.

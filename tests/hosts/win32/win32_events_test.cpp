@@ -67,8 +67,6 @@ TEST(Win32KeyTest, EachKeyGivesItsCharacterOrBiosCode) {
       {"Ctrl-A", Down('A', 1, kCtrl), CharacterKey(1)},
       {"Backspace", Down(0x08, 8), CharacterKey(8)},
       {"AltGr types its character", Down('Q', u'@', kAltGr), CharacterKey('@')},
-      {"accented letter in code page 437", Down(0, u'\u00E9'), CharacterKey(0x82)},
-      {"box glyph", Down(0, u'\u2554'), CharacterKey(0xC9)},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,14 +91,17 @@ TEST(Win32KeyTest, RecordsThatAreNoKey) {
   Win32KeyRecord released = Down('A', u'a');
   released.key_down = false;
   const Win32KeyRecord records[] = {
-      released,
-      Down(0x10, 0, kShiftFlag),  // Shift alone
-      Down(0x11, 0, kCtrl),       // Ctrl alone
-      Down(0x12, 0, kAlt),        // Alt alone
-      Down(0x14, 0),              // Caps Lock
-      Down(0, 0),                 // a key the console could not name
-      Down(0, u'\u20AC'),         // a character code page 437 lacks
-      Down(0x2F, 0, kAlt),        // Alt with a key that has no Alt code and no character
+      released, Down(0x10, 0, kShiftFlag),  // Shift alone
+      Down(0x11, 0, kCtrl),                 // Ctrl alone
+      Down(0x12, 0, kAlt),                  // Alt alone
+      Down(0x14, 0),                        // Caps Lock
+      Down(0, 0),                           // a key the console could not name
+      Down(0, u'\u20AC'),                   // a character code page 437 lacks
+      // Characters beyond ASCII, whose code page 437 bytes would read as
+      // mouse actions and extended keys (a, a, e, inverted !, a box glyph).
+      Down(0, u'\u00E4'), Down(0, u'\u00E0'), Down(0, u'\u00E9'), Down(0, u'\u00A1'),
+      Down(0, u'\u2554'),
+      Down(0x2F, 0, kAlt),  // Alt with a key that has no Alt code and no character
   };
   for (const Win32KeyRecord& record : records) {
     EXPECT_EQ(TranslateKeyRecord(record).kind, PcKeyInput::Kind::kNone) << record.virtual_key;
@@ -116,52 +117,49 @@ TEST(Win32KeyTest, AutoRepeatTypesTheKeyAsOftenAsTheBufferHolds) {
 }
 
 TEST(Win32KeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
-  Win32KeyRecord release = Down(0x12, u'\u00C7');
+  Win32KeyRecord release = Down(0x12, u'@');
   release.key_down = false;
   const PcKeyInput input = TranslateKeyRecord(release);
   EXPECT_EQ(input.kind, PcKeyInput::Kind::kKey);
-  EXPECT_EQ(input.key.character, 0x80);
+  EXPECT_EQ(input.key.character, '@');
+  release.character = u'\u00C7';  // beyond ASCII: nothing
+  EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
   release.character = 0;
   EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
 }
 
-TEST(Win32MouseTest, MovementIsCountedFromTheLastReportedCell) {
-  MouseTracker tracker;
+TEST(Win32MouseTest, ThePointerIsTheScreenCellUnderTheMouse) {
   struct Step {
-    int column, row;
-    std::int32_t dx, dy;
+    int column, row;                // in the console buffer
+    int origin_column, origin_row;  // the window's top left cell
+    int pc_column, pc_row;
   };
-  const Step steps[] = {
-      {40, 12, 0, 0}, {40, 11, 0, -8}, {43, 14, 24, 24}, {43, 14, 0, 0}, {0, 0, -344, -112}};
+  const Step steps[] = {{40, 12, 0, 0, 40, 12}, {43, 114, 0, 100, 43, 14}, {0, 0, 0, 0, 0, 0}};
   for (const Step& step : steps) {
-    const PcMouseInput input = TrackMouseRecord(tracker, {step.column, step.row, 0, 1});
-    EXPECT_EQ(input.dx_pixels, step.dx) << step.column << "," << step.row;
-    EXPECT_EQ(input.dy_pixels, step.dy) << step.column << "," << step.row;
+    const PcMouseInput input =
+        TranslateMouseRecord({step.column, step.row, 0, 1}, step.origin_column, step.origin_row);
+    EXPECT_EQ(input.column, step.pc_column) << step.column << "," << step.row;
+    EXPECT_EQ(input.row, step.pc_row) << step.column << "," << step.row;
     EXPECT_FALSE(input.wheel_key.has_value());
   }
 }
 
 TEST(Win32MouseTest, ButtonsAreLeftAndRightOnly) {
-  MouseTracker tracker;
   for (const auto& [console_buttons, pc_buttons] :
        {std::pair<std::uint32_t, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}}) {
-    EXPECT_EQ(TrackMouseRecord(tracker, {5, 5, console_buttons, 0}).buttons, pc_buttons)
+    EXPECT_EQ(TranslateMouseRecord({5, 5, console_buttons, 0}, 0, 0).buttons, pc_buttons)
         << console_buttons;
   }
 }
 
-TEST(Win32MouseTest, WheelTurnsAreUpAndDownWithoutMovement) {
-  MouseTracker tracker;
-  TrackMouseRecord(tracker, {10, 10, 0, 0});
-  const PcMouseInput away = TrackMouseRecord(tracker, {30, 20, 120u << 16, kMouseWheeledFlag});
+TEST(Win32MouseTest, WheelTurnsAreUpAndDown) {
+  const PcMouseInput away = TranslateMouseRecord({30, 20, 120u << 16, kMouseWheeledFlag}, 0, 0);
   ASSERT_TRUE(away.wheel_key.has_value());
   EXPECT_EQ(away.wheel_key->scan, kScanUp);
-  EXPECT_EQ(away.dx_pixels, 0);
-  const PcMouseInput toward = TrackMouseRecord(tracker, {30, 20, 0xFF88u << 16, kMouseWheeledFlag});
+  const PcMouseInput toward =
+      TranslateMouseRecord({30, 20, 0xFF88u << 16, kMouseWheeledFlag}, 0, 0);
   ASSERT_TRUE(toward.wheel_key.has_value());
   EXPECT_EQ(toward.wheel_key->scan, kScanDown);
-  // The wheel did not move the reference cell: the next move counts from (10, 10).
-  EXPECT_EQ(TrackMouseRecord(tracker, {11, 10, 0, 1}).dx_pixels, 8);
 }
 
 }  // namespace

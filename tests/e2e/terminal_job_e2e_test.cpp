@@ -1,0 +1,90 @@
+// The built program as a job of a shell: keys typed before it started, Ctrl-Z
+// from a script under an interactive shell with job control, and a fatal
+// error with standard error on a closed pipe.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menu_fixture.h"
+#include "pty_terminal.h"
+
+namespace taviron {
+namespace {
+
+TEST(TerminalJobEndToEnd, KeysTypedBeforeTheStartReachTheMenuEnterIncluded) {
+  const struct {
+    const char* typed;
+    int exit_code;
+  } kCases[] = {{"\r", 1}, {"\x1b[B\r", 2}, {"\x1b[B\x1b[B\n", 3}, {"q", 0}};
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    PtyTerminal terminal;
+    PtyOptions options = ProgramOptions(folder, {"demo.mnu"});
+    options.typed_ahead = c.typed;
+    StartInPty(terminal, options);
+    if (c.exit_code == 0) {
+      ASSERT_TRUE(WaitForText(terminal, "Demo menu"));
+      Type(terminal, "\x1b");
+      EXPECT_EQ(WaitForExit(terminal), 200) << "a typed-ahead letter chose nothing";
+    } else {
+      EXPECT_EQ(WaitForExit(terminal), c.exit_code) << ScreenText(terminal);
+    }
+  }
+}
+
+// An interactive bash on the terminal, its prompt "$ ".
+PtyOptions InteractiveShell(const Folder& folder) {
+  PtyOptions options;
+  options.program = "/bin/bash";
+  options.arguments = {"--norc", "--noprofile", "-i"};
+  options.environment = {"PS1=$ ", std::string("TAVIRON=") + TAVIRON_PROGRAM};
+  options.directory = folder.path.string();
+  return options;
+}
+
+bool LastPromptShows(PtyTerminal& terminal, std::string_view after) {
+  return PumpUntil(terminal, [&] {
+    const std::string text = ScreenText(terminal);
+    return text.find(after) != std::string::npos &&
+           text.find("\n$ ", text.find(after)) != std::string::npos;
+  });
+}
+
+TEST(TerminalJobEndToEnd, CtrlZStopsTheScriptAroundTheMenuAndFgGoesOn) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  StartInPty(terminal, InteractiveShell(folder));
+  Type(terminal, "bash -c '\"$TAVIRON\" demo.mnu; echo \"script goes on with $?\"'\r");
+  ASSERT_TRUE(WaitForText(terminal, "Demo menu")) << ScreenText(terminal);
+  Type(terminal, "\x1a");
+  ASSERT_TRUE(LastPromptShows(terminal, "Stopped")) << ScreenText(terminal);
+  EXPECT_FALSE(terminal.alternate_screen);
+  EXPECT_EQ(terminal.mouse_mode, 0);
+  EXPECT_TRUE(terminal.cursor_visible);
+  Type(terminal, "fg\r");
+  ASSERT_TRUE(PumpUntil(terminal, [&] {
+    return terminal.alternate_screen && ScreenText(terminal).find("Demo menu") != std::string::npos;
+  })) << ScreenText(terminal);
+  Type(terminal, "\x1b[B\x1b[B\r");
+  EXPECT_TRUE(LastPromptShows(terminal, "script goes on with 3")) << ScreenText(terminal);
+  Type(terminal, "exit\r");
+  EXPECT_EQ(WaitForExit(terminal), 0);
+}
+
+TEST(TerminalJobEndToEnd, FatalErrorOnAClosedStandardErrorStillEndsWith255) {
+  Folder folder;
+  PtyTerminal terminal;
+  StartInPty(terminal, InteractiveShell(folder));
+  Type(terminal, "\"$TAVIRON\" missing.mnu 2>&1 | true; echo \"ended with ${PIPESTATUS[0]}\"\r");
+  ASSERT_TRUE(WaitForText(terminal, "Press spacebar")) << ScreenText(terminal);
+  Type(terminal, " ");
+  EXPECT_TRUE(LastPromptShows(terminal, "ended with 255")) << ScreenText(terminal);
+  Type(terminal, "exit\r");
+  EXPECT_EQ(WaitForExit(terminal), 0);
+}
+
+}  // namespace
+}  // namespace taviron
