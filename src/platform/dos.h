@@ -15,7 +15,9 @@ struct ProgramExit {
   int code;
 };
 
-// The number of arguments after the program's name.
+// The number of arguments after the program's name. As on DOS, where an
+// argument is a run of non-blank characters, an empty argument is no
+// argument: it is not counted, and the ones after it move up.
 int ArgumentCount();
 // Argument n (from 1), empty beyond the count; 0 gives the program's full
 // path. Arguments are passed whole: paths are never cut.

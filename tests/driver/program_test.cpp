@@ -48,6 +48,22 @@ TEST_F(ProgramTest, NoArgumentsWithoutDefaultMenuIsAnErrorWithoutTheProgramDirec
                           "Please check the directory for a batch (.BAT) file"}));
 }
 
+// A script's empty variable passes an empty argument: it counts as none.
+TEST_F(ProgramTest, EmptyArgumentsCountAsNone) {
+  WriteFile("MENU.MNU", MenuWithEntries(3));
+  NewHost().Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "", ""}), 2);
+  EXPECT_FALSE(Exists("TAVIRON.SAV"));
+
+  NewHost().Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "", "4", "", "MY.SAV"}), 2);
+  EXPECT_EQ(FileBytes("MY.SAV"), SaveBytes({{4, 2}}));
+
+  EXPECT_EQ(RunToError({""}), 255);
+  EXPECT_TRUE(ErrorShown({"This program should not be run directly",
+                          "Please check the directory for a batch (.BAT) file"}));
+}
+
 TEST_F(ProgramTest, HelpRequestWinsOverEverythingAndOpensNothing) {
   std::string first_screen;
   for (const char* request : {"/?", "?", "-?", "\\?", "help", "HELP", "Help", "h", "/"}) {
