@@ -3,7 +3,6 @@
 // given is matched part by part without regard to case.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -13,8 +12,5 @@ namespace taviron {
 // without regard to case where a match exists and kept as given where none
 // does (so a new file is created under the name as given).
 std::filesystem::path HostPath(std::string_view name);
-
-// Opens a host file with a C stdio mode; null with errno set when it fails.
-std::FILE* OpenHostFile(const std::filesystem::path& path, const char* mode);
 
 }  // namespace taviron

@@ -68,8 +68,4 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::FILE* OpenHostFile(const fs::path& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
-}
-
 }  // namespace taviron

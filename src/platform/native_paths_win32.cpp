@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 
 #include "platform/cp437_utf16.h"
@@ -24,11 +23,6 @@ fs::path HostPath(std::string_view name) {
   const std::string& directory = Pc().config.current_directory;
   if (path.is_relative() && !directory.empty()) return WidePath(directory) / path;
   return path;
-}
-
-std::FILE* OpenHostFile(const fs::path& path, const char* mode) {
-  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
 }
 
 }  // namespace taviron
