@@ -18,8 +18,12 @@
 namespace taviron {
 namespace {
 
+constexpr std::int16_t kFileNotFound = 2;
+
 // Opens the menu file by the name as typed; a name without drive or directory
-// that is not found is tried once more in the program's own directory.
+// that is not found, or cannot be opened, is tried once more in the program's
+// own directory. The error shown is the first attempt's, unless that one
+// found no file at all.
 void OpenMenuFile() {
   DriverState& d = Driver();
   const std::string name = MenuFileArgument();
@@ -28,11 +32,14 @@ void OpenMenuFile() {
     FatalError("This program should not be run directly",
                "Please check the directory for a batch (.BAT) file");
   }
+  const std::int16_t first_status = ConsoleServices().LastFileStatus;
   const bool has_directory = name.find_first_of(":\\/") != std::string::npos;
   if (!has_directory && OpenTextFile(d.MenuFile, ConsoleServices().ProgramDirectory + name)) {
     return;
   }
-  FatalError(CannotMessage("open", d.MenuFileName.View()), LastFileErrorText());
+  const ScreenText reason =
+      first_status == kFileNotFound ? LastFileErrorText() : FileErrorText(first_status);
+  FatalError(CannotMessage("open", d.MenuFileName.View()), reason);
 }
 
 void ReadSaveIndex() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,26 +13,7 @@
 namespace taviron {
 namespace {
 
-// The error screen the run stopped on: its title bar and detail line.
-struct Shown {
-  std::string title;
-  std::string detail;
-};
-
-class ProgramTest : public DriverTest {
- protected:
-  // Runs a command line that must end on the error screen; answers it with
-  // the spacebar and returns the exit code.
-  int RunToError(const std::vector<std::string>& arguments) {
-    NewHost().Press(kSpaceKey);
-    return Run(arguments);
-  }
-  bool ErrorShown(const Shown& shown) {
-    const auto& screens = CurrentHost().screens;
-    return screens.size() == 1 && screens[0].find(" " + shown.title + " ") != std::string::npos &&
-           screens[0].find(shown.detail) != std::string::npos;
-  }
-};
+using ProgramTest = DriverTest;
 
 TEST_F(ProgramTest, NoArgumentsShowsTheDefaultMenuAndRemembersNothing) {
   WriteFile("TAVIRON.MNU", MenuWithEntries(3));
@@ -87,8 +69,12 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
   EXPECT_EQ(EndedDriver().MenuFileName.Str(), "THERE.MNU");
 }
 
+// The error names the first attempt's failure, in the current directory,
+// unless that attempt found no file; then the program directory's.
 TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
   WriteFile("bin/sub/none.mnu", MenuWithEntries(3));
+  std::filesystem::create_directories(Path("adir"));
+  std::filesystem::create_directories(Path("bin/bindir.mnu"));
   const struct {
     const char* argument;
     Shown shown;
@@ -96,11 +82,22 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
       {"nope.mnu", {"Can not open NOPE.MNU", "File not found"}},
       {"sub/none.mnu", {"Can not open SUB/NONE.MNU", "Invalid path or file name"}},
       {"sub\\none.mnu", {"Can not open SUB\\NONE.MNU", "Invalid path or file name"}},
+      {"adir", {"Can not open ADIR", "File access denied"}},
+      {"bindir.mnu", {"Can not open BINDIR.MNU", "File access denied"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255) << c.argument;
     EXPECT_TRUE(ErrorShown(c.shown)) << c.argument;
   }
+}
+
+// A menu file in the current directory that cannot be read still leaves the
+// program directory's to try.
+TEST_F(ProgramTest, UnreadableMenuFileHereGivesWayToTheProgramDirectorys) {
+  std::filesystem::create_directories(Path("MENU.MNU"));
+  WriteFile("bin/MENU.MNU", MenuWithEntries(3));
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU"}), 3);
 }
 
 // The host hears of every fatal error once, with the title and detail shown.
