@@ -69,6 +69,15 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
   EXPECT_EQ(EndedDriver().MenuFileName.Str(), "THERE.MNU");
 }
 
+// A program file renamed to a short name looks in its own directory too.
+TEST_F(ProgramTest, ProgramDirectoryIsThatOfTheWholePath) {
+  WriteFile("bin/THERE.MNU", MenuWithEntries(4));
+  config_.current_directory = directory_.string();
+  config_.arguments = {(directory_ / "bin" / "tv").string(), "there.mnu"};
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(RunProgram(CurrentHost(), config_), 4);
+}
+
 // The error names the first attempt's failure, in the current directory,
 // unless that attempt found no file; then the program directory's.
 TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
