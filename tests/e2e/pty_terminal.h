@@ -83,9 +83,10 @@ int BackgroundIndex(const VTermScreenCell& cell);
 VTermPos CursorPosition(const PtyTerminal& terminal);
 
 // A run with no controlling terminal (as from cron or a service): standard
-// input and output /dev/null, standard error captured.
+// input /dev/null, standard output and error captured.
 struct DetachedRun {
   int exit_code = -1;
+  std::string standard_output;
   std::string standard_error;
   int milliseconds = 0;
 };

@@ -345,7 +345,7 @@ TEST(TavironEndToEnd, HelpTextStaysAboveThePrompt) {
   Folder folder;
   const PcScreen screen =
       ReferenceScreen(folder, {"/?"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
-  for (const char* request : {"--help", "-h", "/?", "help"}) {
+  for (const char* request : {"/?", "help"}) {
     SCOPED_TRACE(request);
     PtyTerminal terminal;
     StartInPty(terminal, ProgramOptions(folder, {request}));
@@ -356,6 +356,56 @@ TEST(TavironEndToEnd, HelpTextStaysAboveThePrompt) {
     EXPECT_EQ(CursorPosition(terminal).row, 23);
     EXPECT_EQ(CursorPosition(terminal).col, 0);
   }
+}
+
+// The options of every Unix command: plain text on standard output, exit
+// status 0, no terminal needed.
+TEST(TavironEndToEnd, HelpAndVersionOptionsPrintPlainTextWithoutATerminal) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const DetachedRun run = RunWithoutTerminal(TAVIRON_PROGRAM, {option, "ignored.mnu"}, {});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.standard_error, "");
+    const std::string& help = run.standard_output;
+    EXPECT_EQ(help.rfind("Usage: taviron MENUFILE [nnn] [SAVEFILE]\n", 0), 0u) << help;
+    for (const char* part : {"\nArguments:\n", "\nExit status:\n", "  255 ", "\nEnvironment:\n",
+                             "NO_COLOR", "\nExample:\n"}) {
+      EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+    std::size_t line_start = 0;
+    for (std::size_t end; (end = help.find('\n', line_start)) != std::string::npos;) {
+      EXPECT_LE(end - line_start, 79u) << help.substr(line_start, end - line_start);
+      line_start = end + 1;
+    }
+    EXPECT_EQ(line_start, help.size()) << "ends with a line end";
+    EXPECT_EQ(help.find('\x1b'), std::string::npos);
+  }
+  const DetachedRun version = RunWithoutTerminal(TAVIRON_PROGRAM, {"--version"}, {});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.standard_output, std::string("taviron ") + TAVIRON_VERSION + "\n");
+}
+
+// `taviron --help > h.txt` on a terminal: the text goes to the file only.
+TEST(TavironEndToEnd, HelpOptionOnATerminalLeavesTheTerminalAlone) {
+  Folder folder;
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"--help"});
+  options.stdout_file = (folder.path / "h.txt").string();
+  StartInPty(terminal, options);
+  EXPECT_EQ(WaitForExit(terminal), 0);
+  EXPECT_EQ(folder.Read("h.txt"), RunWithoutTerminal(TAVIRON_PROGRAM, {"-h"}, {}).standard_output);
+  EXPECT_EQ(terminal.output.find('\x1b'), std::string::npos) << "the terminal was written to";
+}
+
+// What a script's empty variables pass: `taviron "$MENU" "$IDX" "$SAVE"`.
+TEST(TavironEndToEnd, EmptyArgumentsCountAsNone) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu", "", ""}), "Demo menu");
+  Keys(terminal, {VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+  EXPECT_EQ(WaitForExit(terminal), 2);
+  EXPECT_FALSE(fs::exists(folder.path / "TAVIRON.SAV"));
 }
 
 TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {
