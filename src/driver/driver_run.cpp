@@ -13,6 +13,7 @@
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
 #include "platform/dos.h"
+#include "platform/native_paths.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -45,7 +46,7 @@ void OpenMenuFile() {
 void ReadSaveIndex() {
   const std::string typed = Argument(2);
   const auto value = WholeNumber(typed);
-  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(typed));
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(HostTextAsCp437(typed)));
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 
@@ -62,7 +63,7 @@ std::int16_t StartingEntry() {
 void RunDriver() {
   if (HelpRequested()) ShowHelp();
   DriverState& d = Driver();
-  d.MenuFileName = UpperCaseText(MenuFileArgument());
+  d.MenuFileName = UpperCaseName(HostTextAsCp437(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();
   if (ArgumentCount() >= 2) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace taviron {
@@ -12,5 +13,11 @@ namespace taviron {
 // without regard to case where a match exists and kept as given where none
 // does (so a new file is created under the name as given).
 std::filesystem::path HostPath(std::string_view name);
+
+// Text the host gave, such as a file name typed as an argument, as the PC's
+// screen shows it: on POSIX a name in UTF-8 as its code page 437 characters
+// ("?" where there is none), any other as its bytes; on Windows the text is
+// code page 437 already.
+std::string HostTextAsCp437(std::string_view text);
 
 }  // namespace taviron

@@ -1,11 +1,11 @@
-#include "platform/native_paths.h"
-
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/native_paths.h"
+#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -66,6 +66,10 @@ fs::path HostPath(std::string_view name) {
                                                 : fs::path(current);
   for (const std::string& part : parts) resolved = MatchInDirectory(resolved, part);
   return resolved;
+}
+
+std::string HostTextAsCp437(std::string_view text) {
+  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
 }
 
 }  // namespace taviron

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "platform/cp437_utf16.h"
-#include "platform/native_paths.h"
 #include "platform/machine.h"
+#include "platform/native_paths.h"
 
 // Windows names need no matching: "\", drive letters and names in any case are
 // native. Names are code page 437 text and reach the file system as Unicode.
@@ -24,5 +24,7 @@ fs::path HostPath(std::string_view name) {
   if (path.is_relative() && !directory.empty()) return WidePath(directory) / path;
   return path;
 }
+
+std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
 
 }  // namespace taviron

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "driver/driver_state.h"
 #include "driver_fixture.h"
@@ -42,6 +43,28 @@ TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
   if (std::ifstream(Path("SECRET.MNU"))) GTEST_SKIP() << "this user may read any file (root)";
   EXPECT_EQ(RunToError({"SECRET.MNU"}), 255);
   EXPECT_TRUE(ErrorShown({"Can not open SECRET.MNU", "File access denied"}));
+}
+
+// Names arrive in UTF-8: they open as given and show as the PC's characters.
+TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
+  WriteFile("caf\u00e9.mnu", MenuWithEntries(3));
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"caf\u00e9.mnu"}), 3);
+  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "CAF\x90.MNU");
+
+  const struct {
+    std::vector<std::string> arguments;
+    Shown shown;
+  } cases[] = {
+      {{"caf\u00e9-none.mnu"}, {"Can not open CAF\x90-NONE.MNU", "File not found"}},
+      {{"\u65e5\u672c \u2500\u2592.mnu"}, {"Can not open ?? \xC4\xB1.MNU", "File not found"}},
+      {{"latin1-caf\xe9.mnu"}, {"Can not open LATIN1-CAF\xE9.MNU", "File not found"}},
+      {{"MENU.MNU", "\u00bd"}, {"Invalid \"nnn\" value", "\xAB"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunToError(c.arguments), 255) << c.shown.title;
+    EXPECT_TRUE(ErrorShown(c.shown)) << c.shown.title << "\n" << CurrentHost().screens.at(0);
+  }
 }
 
 // What the shell's <(...) gives, and /dev/stdin on a pipe.

@@ -408,6 +408,29 @@ TEST(TavironEndToEnd, EmptyArgumentsCountAsNone) {
   EXPECT_FALSE(fs::exists(folder.path / "TAVIRON.SAV"));
 }
 
+// Names typed in UTF-8 show as the PC's characters; a folder is no menu file.
+TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedOnTheErrorScreen) {
+  const struct {
+    const char* argument;
+    const char* title;
+    const char* detail;
+  } kCases[] = {
+      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU", "File not found"},
+      {"adir", "Can not open ADIR", "File access denied"},
+  };
+  Folder folder;
+  fs::create_directory(folder.path / "adir");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    PtyTerminal terminal;
+    StartMenu(terminal, ProgramOptions(folder, {c.argument}), "Press spacebar");
+    EXPECT_NE(ScreenText(terminal).find(c.title), std::string::npos) << ScreenText(terminal);
+    EXPECT_NE(ScreenText(terminal).find(c.detail), std::string::npos) << ScreenText(terminal);
+    Type(terminal, " ");
+    EXPECT_EQ(WaitForExit(terminal), 255);
+  }
+}
+
 TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {
   Folder folder;
   folder.Write("empty.mnu", "Heading only\n\n\n");

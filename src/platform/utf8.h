@@ -1,0 +1,20 @@
+// UTF-8 text as the PC shows it: each character as its code page 437 byte,
+// ASCII as itself, "é", "─", "░" ... as their PC characters, and anything the
+// PC has no character for as "?". Well-formed means no overlong forms, no
+// surrogates and nothing past U+10FFFF.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace taviron {
+
+// True when the bytes are well-formed UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
+
+// The code page 437 text of the first `most` characters of UTF-8 text; it
+// ends early at a byte that is not well-formed UTF-8.
+std::string Utf8ToCp437(std::string_view text, std::size_t most = std::string_view::npos);
+
+}  // namespace taviron
