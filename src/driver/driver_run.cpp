@@ -1,6 +1,7 @@
 #include "driver/driver_run.h"
 
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 #include "console/console_state.h"
@@ -12,6 +13,7 @@
 #include "driver/save_file.h"
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/native_paths.h"
 #include "platform/text_console.h"
@@ -40,7 +42,7 @@ void OpenMenuFile() {
   }
   const ScreenText reason =
       first_status == kFileNotFound ? LastFileErrorText() : FileErrorText(first_status);
-  FatalError(CannotMessage("open", d.MenuFileName.View()), reason);
+  MenuFileError("open", reason);
 }
 
 void ReadSaveIndex() {
@@ -56,6 +58,16 @@ std::int16_t StartingEntry() {
   if (!d.SaveFileUsable) return 1;
   const std::uint8_t saved = d.SaveRecord[d.SaveIndex];
   return saved >= 1 && saved <= MaxEntries ? saved : 1;
+}
+
+// Reports the error with the title as given, shows it on the error screen,
+// waits for its key, cleans up and ends with exit code 255.
+[[noreturn]] void EndOnErrorScreen(const ScreenText& title, const ScreenText& detail,
+                                   std::string_view reported_title) {
+  ReportFatalError(reported_title, VisibleText(detail.View()));
+  ErrorScreen(title, detail);
+  CleanUp();
+  ExitProgram(255);
 }
 
 }  // namespace
@@ -81,10 +93,18 @@ void RunDriver() {
 }
 
 void FatalError(const ScreenText& title, const ScreenText& detail) {
-  ReportFatalError(title.View(), detail.View());
-  ErrorScreen(title, detail);
-  CleanUp();
-  ExitProgram(255);
+  EndOnErrorScreen(title, detail, VisibleText(title.View()));
+}
+
+void MenuFileError(std::string_view verb, const ScreenText& detail) {
+  const ScreenText& name = Driver().MenuFileName;
+  const ScreenText title = CannotMessage(verb, name.View());
+  std::string reported = VisibleText(title.View());
+  if (title.View().ends_with(name.View())) {  // the whole name shows
+    reported.resize(reported.size() - VisibleText(name.View()).size());
+    reported += ReportedName(MenuFileArgument());
+  }
+  EndOnErrorScreen(title, detail, reported);
 }
 
 void CleanUp() {

@@ -37,6 +37,7 @@ void SetExitHook(ExitHook hook);
 
 // Hands a fatal error that the program shows and will end with to the host,
 // which may also report it outside its display (one line on standard error).
+// The title and detail are UTF-8, as they are to be reported.
 void ReportFatalError(std::string_view title, std::string_view detail);
 
 // The heap: a fixed budget, counted in bytes. Blocks still allocated when a

@@ -20,4 +20,10 @@ std::filesystem::path HostPath(std::string_view name);
 // code page 437 already.
 std::string HostTextAsCp437(std::string_view text);
 
+// A file name the host gave, as a report on standard error shows it: UTF-8,
+// upper-cased as messages show names. On POSIX a name in UTF-8 keeps the
+// characters code page 437 lacks, which the screen shows as "?"; any other
+// name shows its code page 437 glyphs, control characters as ^X.
+std::string ReportedName(std::string_view name);
+
 }  // namespace taviron

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "common/text.h"
+#include "platform/cp437.h"
 #include "platform/cp437_utf16.h"
 #include "platform/machine.h"
 #include "platform/native_paths.h"
@@ -26,5 +28,7 @@ fs::path HostPath(std::string_view name) {
 }
 
 std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
+
+std::string ReportedName(std::string_view name) { return VisibleText(UpperCaseName(name).View()); }
 
 }  // namespace taviron

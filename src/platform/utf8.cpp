@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/text.h"
 #include "platform/cp437.h"
 
 namespace taviron {
@@ -68,6 +69,47 @@ std::string Utf8ToCp437(std::string_view text, std::size_t most) {
     result += Cp437Character(*character);
   }
   return result;
+}
+
+std::string UpperCaseUtf8Name(std::string_view utf8) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < utf8.size()) {
+    const std::size_t start = position;
+    const auto character = DecodeUtf8(utf8, position);
+    if (!character) break;
+    const auto code =
+        *character < 0x80 ? static_cast<std::uint8_t>(*character) : Cp437Code(*character);
+    if (!code) {
+      result.append(utf8.substr(start, position - start));
+      continue;
+    }
+    const char small = static_cast<char>(*code);
+    const std::uint8_t capital = UpperCaseName(std::string_view(&small, 1))[0];
+    AppendUtf8(result, capital == *code ? *character : Cp437Glyph(capital));
+  }
+  return result;
+}
+
+std::string VisibleUtf8(std::string_view text) {
+  std::string visible;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t start = position;
+    const auto character = DecodeUtf8(text, position);
+    if (!character) {
+      visible += '?';
+      position = start + 1;
+    } else if (*character < 0x20 || *character == 0x7F) {
+      visible += '^';
+      visible += static_cast<char>(*character ^ 0x40);
+    } else if (*character >= 0x80 && *character < 0xA0) {
+      visible += '?';
+    } else {
+      visible.append(text.substr(start, position - start));
+    }
+  }
+  return visible;
 }
 
 }  // namespace taviron

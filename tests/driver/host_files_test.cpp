@@ -67,6 +67,30 @@ TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
   }
 }
 
+// The report in UTF-8 keeps what the screen cannot show.
+TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
+  const struct {
+    std::string argument;
+    std::string report;
+  } cases[] = {
+      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU | File not found"},
+      {"\u65e5\u672c \u2500\u2592.mnu",
+       "Can not open \u65e5\u672c \u2500\u2592.MNU | File not found"},
+      {"latin1-caf\xe9.mnu", "Can not open LATIN1-CAF\u0398.MNU | File not found"},
+      {"esc\x1b[1m.mnu", "Can not open ESC\x1b[1M.MNU | File not found"},
+      // A long path: screen and report show the name alone, as the screen has it.
+      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open ?.MNU | Invalid path or file name"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunToError({c.argument}), 255);
+    EXPECT_EQ(CurrentHost().fatal_reports, std::vector<std::string>{c.report}) << c.argument;
+  }
+  WriteFile("EMPTY.MNU", "");
+  EXPECT_EQ(RunToError({"empty.mnu"}), 255);
+  EXPECT_EQ(CurrentHost().fatal_reports,
+            std::vector<std::string>{"Can not use EMPTY.MNU | Missing text"});
+}
+
 // What the shell's <(...) gives, and /dev/stdin on a pipe.
 TEST_F(HostFilesTest, MenuFileMayBeAPipe) {
   ASSERT_EQ(::mkfifo(Path("menu.pipe").c_str(), 0600), 0);
