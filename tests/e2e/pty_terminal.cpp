@@ -78,6 +78,7 @@ void Redirect(const std::string& file, int flags, int target) {
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   Redirect(options.stdin_file, O_RDONLY, STDIN_FILENO);
   Redirect(options.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  Redirect(options.stderr_file, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   if (options.job == JobControl::kSessionLeader) {
     execve(argv[0], argv, envp);
     _exit(127);

@@ -34,6 +34,7 @@ struct PtyOptions {
   std::string shown_before;  // what the terminal shows when the program starts
   std::string stdin_file;    // empty: the terminal
   std::string stdout_file;
+  std::string stderr_file;
   JobControl job = JobControl::kSessionLeader;
 };
 

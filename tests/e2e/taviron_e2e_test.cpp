@@ -431,6 +431,23 @@ TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedOnTheErrorScreen) {
   }
 }
 
+// A log gets the error line while the error screen still waits for its key,
+// with the file named as typed where the screen has no character for it.
+TEST(TavironEndToEnd, FatalErrorLineReachesALogAtOnce) {
+  Folder folder;
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"\u65e5\u672c caf\u00e9.mnu"});
+  options.stderr_file = (folder.path / "err.log").string();
+  StartMenu(terminal, options, "Press spacebar");
+  EXPECT_NE(ScreenText(terminal).find("Can not open ?? CAF\u00c9.MNU"), std::string::npos)
+      << ScreenText(terminal);
+  const std::string line = "taviron: Can not open \u65e5\u672c CAF\u00c9.MNU: File not found\n";
+  EXPECT_EQ(folder.Read("err.log"), line);
+  Type(terminal, " ");
+  EXPECT_EQ(WaitForExit(terminal), 255);
+  EXPECT_EQ(folder.Read("err.log"), line) << "written once";
+}
+
 TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {
   Folder folder;
   folder.Write("empty.mnu", "Heading only\n\n\n");

@@ -28,13 +28,21 @@ std::uint64_t SteadyMilliseconds() {
 // and the one-line errors that end with 0.
 bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0; }
 
+// Writes the line whole; a standard error that nobody reads any more (a
+// closed pipe) loses it, and does not end the program with SIGPIPE, which
+// would leave the terminal as the program had set it.
 void WriteStandardError(const std::string& line) {
+  struct sigaction ignore {};
+  struct sigaction kept {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &kept);
   std::size_t written = 0;
   while (written < line.size()) {
     const ssize_t count = write(STDERR_FILENO, line.data() + written, line.size() - written);
-    if (count <= 0 && errno != EINTR) return;
+    if (count <= 0 && errno != EINTR) break;
     if (count > 0) written += static_cast<std::size_t>(count);
   }
+  sigaction(SIGPIPE, &kept, nullptr);
 }
 
 bool TerminalHungUp(const TerminalDisplay& display) {
@@ -107,8 +115,16 @@ void TerminalHost::Finish(const Machine& machine, int exit_code) {
   fatal_reports_.clear();
 }
 
+// A standard error that is no terminal (a file, a pipe to a log) gets the
+// line at once, while the error screen still waits for its key; a terminal
+// gets it once the display is restored, below the screen it leaves.
 void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
-  fatal_reports_.push_back(FatalReportLine("taviron", title, detail) + "\n");
+  const std::string line = FatalReportLine("taviron", title, detail) + "\n";
+  if (isatty(STDERR_FILENO)) {
+    fatal_reports_.push_back(line);
+  } else {
+    WriteStandardError(line);
+  }
 }
 
 // Acts on the signals caught, in order; the first that ends the program
