@@ -50,12 +50,27 @@ char Cp437Character(char32_t character) {
   return static_cast<char>(Cp437Code(character).value_or('?'));
 }
 
+// One character of UTF-8 text: its value (none for a byte that is not part
+// of a well-formed sequence) and the bytes it takes.
+struct Utf8Character {
+  std::optional<char32_t> value;
+  std::string_view bytes;
+};
+
+// The character at position, which then moves past it.
+Utf8Character NextCharacter(std::string_view text, std::size_t& position) {
+  const std::size_t start = position;
+  const auto value = DecodeUtf8(text, position);
+  if (!value) position = start + 1;
+  return {value, text.substr(start, position - start)};
+}
+
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
   std::size_t position = 0;
   while (position < bytes.size()) {
-    if (!DecodeUtf8(bytes, position)) return false;
+    if (!NextCharacter(bytes, position).value) return false;
   }
   return true;
 }
@@ -64,9 +79,9 @@ std::string Utf8ToCp437(std::string_view text, std::size_t most) {
   std::string result;
   std::size_t position = 0;
   while (position < text.size() && result.size() < most) {
-    const auto character = DecodeUtf8(text, position);
-    if (!character) break;
-    result += Cp437Character(*character);
+    const Utf8Character character = NextCharacter(text, position);
+    if (!character.value) break;
+    result += Cp437Character(*character.value);
   }
   return result;
 }
@@ -75,18 +90,16 @@ std::string UpperCaseUtf8Name(std::string_view utf8) {
   std::string result;
   std::size_t position = 0;
   while (position < utf8.size()) {
-    const std::size_t start = position;
-    const auto character = DecodeUtf8(utf8, position);
-    if (!character) break;
-    const auto code =
-        *character < 0x80 ? static_cast<std::uint8_t>(*character) : Cp437Code(*character);
+    const Utf8Character character = NextCharacter(utf8, position);
+    const char32_t value = character.value.value_or(0xFFFF);
+    const auto code = value < 0x80 ? static_cast<std::uint8_t>(value) : Cp437Code(value);
     if (!code) {
-      result.append(utf8.substr(start, position - start));
+      result.append(character.bytes);
       continue;
     }
     const char small = static_cast<char>(*code);
     const std::uint8_t capital = UpperCaseName(std::string_view(&small, 1))[0];
-    AppendUtf8(result, capital == *code ? *character : Cp437Glyph(capital));
+    AppendUtf8(result, capital == *code ? value : Cp437Glyph(capital));
   }
   return result;
 }
@@ -95,18 +108,15 @@ std::string VisibleUtf8(std::string_view text) {
   std::string visible;
   std::size_t position = 0;
   while (position < text.size()) {
-    const std::size_t start = position;
-    const auto character = DecodeUtf8(text, position);
-    if (!character) {
-      visible += '?';
-      position = start + 1;
-    } else if (*character < 0x20 || *character == 0x7F) {
+    const Utf8Character character = NextCharacter(text, position);
+    const char32_t value = character.value.value_or(0x80);  // shown as a C1 control
+    if (value < 0x20 || value == 0x7F) {
       visible += '^';
-      visible += static_cast<char>(*character ^ 0x40);
-    } else if (*character >= 0x80 && *character < 0xA0) {
+      visible += static_cast<char>(value ^ 0x40);
+    } else if (value >= 0x80 && value < 0xA0) {
       visible += '?';
     } else {
-      visible.append(text.substr(start, position - start));
+      visible.append(character.bytes);
     }
   }
   return visible;

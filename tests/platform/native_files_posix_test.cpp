@@ -10,36 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "hosts/memory/memory_host.h"
+#include "dos_files_fixture.h"
 #include "platform/dos_files.h"
-#include "platform/platform_run.h"
-#include "platform/startup.h"
 
 namespace taviron {
 namespace {
 
 namespace fs = std::filesystem;
 
-class NativeFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("taviron-native-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
-    BeginNewRun(run_);
-    StartPlatform(host_, {.current_directory = directory_.string()});
-  }
-  void TearDown() override {
-    run_.reset();
-    fs::remove_all(directory_);
-  }
-  fs::path Path(const std::string& name) const { return directory_ / name; }
-
-  fs::path directory_;
-  MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
-};
+using NativeFilesTest = DosFilesTest;
 
 struct FileKindCase {
   const char* what;
