@@ -58,7 +58,7 @@ class MenuLoaderTest : public DriverTest {
 TEST_F(MenuLoaderTest, ReadsHeadingEntriesAndPrefixMode) {
   const std::string long_line(100, 'x');
   std::string many;
-  for (int i = 1; i <= 25; ++i) many += "L" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 25; ++i) many.append("L").append(std::to_string(i)).append("\r\n");
   const struct {
     const char* what;
     std::string bytes;
