@@ -45,22 +45,24 @@ int HostErrorCode(int error, const std::filesystem::path& path) {
   }
 }
 
+OpenFile& Handle(int handle) { return Files().handles[static_cast<std::size_t>(handle)]; }
+
 OpenFile* Lookup(const DosFile& file) {
   if (file.handle < 0 || file.handle >= kHandles) return nullptr;
-  OpenFile& open = Files().handles[file.handle];
+  OpenFile& open = Handle(file.handle);
   return open.stream ? &open : nullptr;
 }
 
 void Open(DosFile& file, std::string_view name, HostAccess access, FileKind kind) {
   CloseFile(file);
   int slot = 0;
-  while (slot < kHandles && Files().handles[slot].stream) ++slot;
+  while (slot < kHandles && Handle(slot).stream) ++slot;
   if (slot == kHandles) return Fail(4);
   const std::filesystem::path path = HostPath(name);
   errno = 0;
   std::FILE* stream = OpenHostFile(path, access);
   if (stream == nullptr) return Fail(HostErrorCode(errno, path));
-  Files().handles[slot] = {stream, kind};
+  Handle(slot) = {stream, kind};
   file.handle = slot;
 }
 
