@@ -16,10 +16,11 @@
 namespace taviron {
 namespace {
 
-// Blanks, a sign, "$" for hexadecimal, then digits up to the end: the value
+// Blanks, a sign, "$" for hexadecimal, then digits, then blanks: the value
 // within the signed 32-bit range (hexadecimal: any 32 bits, two's complement).
 std::optional<std::int32_t> ReferenceNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
@@ -50,11 +51,12 @@ std::string HexText(std::uint32_t value, bool upper) {
 
 void CheckRoundTrip(std::int32_t value, std::uint8_t style) {
   const std::string blanks(style % 4, ' ');
+  const std::string after(style / 16 % 4, ' ');
   const std::string decimal =
-      blanks + (style & 4 && value >= 0 ? "+" : "") + IntegerText(value).Str();
+      blanks + (style & 4 && value >= 0 ? "+" : "") + IntegerText(value).Str() + after;
   FuzzCheck(WholeNumber(decimal) == value, "decimal text reads back as its value");
   const std::string hexadecimal =
-      blanks + HexText(static_cast<std::uint32_t>(value), (style & 8) != 0);
+      blanks + HexText(static_cast<std::uint32_t>(value), (style & 8) != 0) + after;
   FuzzCheck(WholeNumber(hexadecimal) == value, "hexadecimal text reads back as its value");
 }
 

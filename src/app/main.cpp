@@ -7,10 +7,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "app/headless_run.h"
+#include "app/unix_options.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
 
@@ -27,18 +27,9 @@ std::string ProgramPath(const char* invoked_as) {
   return error ? std::string(invoked_as) : path.string();
 }
 
-// "--help" and "-h" ask for help as on every other command here; the program
-// itself knows the help requests of its own platform, such as "/?".
-std::string ProgramArgument(std::string_view argument) {
-  if (argument == "--help" || argument == "-h") return "/?";
-  return std::string(argument);
-}
-
 taviron::MachineConfig ConfigFor(taviron::MachineConfig config, int argc, char** argv) {
   config.arguments.push_back(ProgramPath(argv[0]));
-  for (int i = 1; i < argc; ++i) {
-    config.arguments.push_back(i == 1 ? ProgramArgument(argv[i]) : std::string(argv[i]));
-  }
+  for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
   for (char** entry = environ; *entry != nullptr; ++entry) config.environment.emplace_back(*entry);
   return config;
 }
@@ -51,6 +42,7 @@ bool IsSet(const char* name, bool empty_counts) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
   if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
     return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv));
   }

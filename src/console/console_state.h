@@ -25,8 +25,9 @@ struct ConsoleServicesState {
   // The program's directory, upper case, ending in "\", "/" or ":"; found in the
   // first 40 characters of the program's path only. Empty when NullDir is set.
   ShortString<40> DirectoryPrefix;
-  // The same directory as the program's path spells it, from the whole path:
-  // the place to open files by, since a long path is never cut here.
+  // The directory of the program's path, through its last separator, as the
+  // path spells it: the place to open files by, since a long path or a short
+  // program name is never cut here.
   std::string ProgramDirectory;
   ExitHook KeptExitHook = nullptr;  // the hook ConsoleExitHook puts back
 

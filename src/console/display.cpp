@@ -33,10 +33,13 @@ std::size_t DirectoryLength(std::string_view path) {
 }
 
 // A set NullDir, whatever its value, switches the program's directory off.
+// The directory files are opened in is the whole path's, through its last
+// separator, whatever the program file is called.
 void FindProgramDirectory() {
   if (!ShortString<40>(EnvironmentValue("NullDir")).empty()) return;
   const std::string path = Argument(0);
-  State().ProgramDirectory = path.substr(0, DirectoryLength(path));
+  const std::size_t last = path.find_last_of("\\/:");
+  State().ProgramDirectory = last == std::string::npos ? "" : path.substr(0, last + 1);
   const ShortString<40> cut(path);
   State().DirectoryPrefix = UpperCaseText(cut.View().substr(0, DirectoryLength(cut.View())));
 }

@@ -1,6 +1,7 @@
 #include "driver/driver_run.h"
 
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 #include "console/console_state.h"
@@ -12,14 +13,20 @@
 #include "driver/save_file.h"
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/native_paths.h"
 #include "platform/text_console.h"
 
 namespace taviron {
 namespace {
 
+constexpr std::int16_t kFileNotFound = 2;
+
 // Opens the menu file by the name as typed; a name without drive or directory
-// that is not found is tried once more in the program's own directory.
+// that is not found, or cannot be opened, is tried once more in the program's
+// own directory. The error shown is the first attempt's, unless that one
+// found no file at all.
 void OpenMenuFile() {
   DriverState& d = Driver();
   const std::string name = MenuFileArgument();
@@ -28,17 +35,20 @@ void OpenMenuFile() {
     FatalError("This program should not be run directly",
                "Please check the directory for a batch (.BAT) file");
   }
+  const std::int16_t first_status = ConsoleServices().LastFileStatus;
   const bool has_directory = name.find_first_of(":\\/") != std::string::npos;
   if (!has_directory && OpenTextFile(d.MenuFile, ConsoleServices().ProgramDirectory + name)) {
     return;
   }
-  FatalError(CannotMessage("open", d.MenuFileName.View()), LastFileErrorText());
+  const ScreenText reason =
+      first_status == kFileNotFound ? LastFileErrorText() : FileErrorText(first_status);
+  MenuFileError("open", reason);
 }
 
 void ReadSaveIndex() {
   const std::string typed = Argument(2);
   const auto value = WholeNumber(typed);
-  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(typed));
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(HostTextAsCp437(typed)));
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 
@@ -50,12 +60,22 @@ std::int16_t StartingEntry() {
   return saved >= 1 && saved <= MaxEntries ? saved : 1;
 }
 
+// Reports the error with the title as given, shows it on the error screen,
+// waits for its key, cleans up and ends with exit code 255.
+[[noreturn]] void EndOnErrorScreen(const ScreenText& title, const ScreenText& detail,
+                                   std::string_view reported_title) {
+  ReportFatalError(reported_title, VisibleText(detail.View()));
+  ErrorScreen(title, detail);
+  CleanUp();
+  ExitProgram(255);
+}
+
 }  // namespace
 
 void RunDriver() {
   if (HelpRequested()) ShowHelp();
   DriverState& d = Driver();
-  d.MenuFileName = UpperCaseText(MenuFileArgument());
+  d.MenuFileName = UpperCaseName(HostTextAsCp437(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();
   if (ArgumentCount() >= 2) {
@@ -73,10 +93,18 @@ void RunDriver() {
 }
 
 void FatalError(const ScreenText& title, const ScreenText& detail) {
-  ReportFatalError(title.View(), detail.View());
-  ErrorScreen(title, detail);
-  CleanUp();
-  ExitProgram(255);
+  EndOnErrorScreen(title, detail, VisibleText(title.View()));
+}
+
+void MenuFileError(std::string_view verb, const ScreenText& detail) {
+  const ScreenText& name = Driver().MenuFileName;
+  const ScreenText title = CannotMessage(verb, name.View());
+  std::string reported = VisibleText(title.View());
+  if (title.View().ends_with(name.View())) {  // the whole name shows
+    reported.resize(reported.size() - VisibleText(name.View()).size());
+    reported += ReportedName(MenuFileArgument());
+  }
+  EndOnErrorScreen(title, detail, reported);
 }
 
 void CleanUp() {

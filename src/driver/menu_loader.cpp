@@ -1,6 +1,5 @@
 #include "driver/menu_loader.h"
 
-#include "console/error_reports.h"
 #include "driver/driver_run.h"
 #include "driver/driver_state.h"
 #include "menu/menu_definition.h"
@@ -13,7 +12,7 @@ bool IsComment(const ScreenText& line) { return !line.empty() && line[0] == ';';
 }  // namespace
 
 void CheckMoreText(const MenuText& text) {
-  if (AtEnd(text)) FatalError(CannotMessage("use", Driver().MenuFileName.View()), "Missing text");
+  if (AtEnd(text)) MenuFileError("use", "Missing text");
 }
 
 void LoadMenu() {

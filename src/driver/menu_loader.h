@@ -11,7 +11,7 @@ namespace taviron {
 // Reads the open menu file (Driver().MenuFile) and closes it; fills the menu
 // record through InitMenu with the heading, the entries and PrefixMode (3 for
 // up to 10 entries, else 0) and sets EntryCount. Ends the program through
-// FatalError when the file ends where a heading or a first entry is needed.
+// MenuFileError when the file ends where a heading or a first entry is needed.
 void LoadMenu();
 
 // Ends the program with "Missing text" for the menu file when the text is at

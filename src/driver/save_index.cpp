@@ -31,6 +31,7 @@ std::optional<std::uint64_t> Magnitude(std::string_view digits, int base, std::u
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  text.remove_suffix(text.size() - std::min(text.find_last_not_of(' ') + 1, text.size()));
   const bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
   const bool hexadecimal = !text.empty() && text.front() == '$';

@@ -9,7 +9,7 @@
 namespace taviron {
 
 // Leading blanks, an optional "+" or "-", then decimal digits or "$" and
-// hexadecimal digits (either case), and nothing after them. A decimal value
+// hexadecimal digits (either case), and nothing after them but blanks. A decimal value
 // must lie in the signed 32-bit range; a hexadecimal one must fit in 32 bits
 // and counts as negative when its top bit is set. Anything else gives nothing.
 std::optional<std::int32_t> WholeNumber(std::string_view text);

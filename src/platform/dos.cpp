@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/run_part.h"
@@ -39,13 +40,19 @@ DosState::~DosState() {
 
 int ArgumentCount() {
   const auto& arguments = Pc().config.arguments;
-  return arguments.empty() ? 0 : static_cast<int>(arguments.size() - 1);
+  if (arguments.empty()) return 0;
+  return static_cast<int>(std::count_if(arguments.begin() + 1, arguments.end(),
+                                        [](const std::string& a) { return !a.empty(); }));
 }
 
 std::string Argument(int n) {
   const auto& arguments = Pc().config.arguments;
-  if (n < 0 || static_cast<std::size_t>(n) >= arguments.size()) return {};
-  return arguments[static_cast<std::size_t>(n)];
+  if (n < 0 || arguments.empty()) return {};
+  if (n == 0) return arguments.front();
+  for (auto given = arguments.begin() + 1; given != arguments.end(); ++given) {
+    if (!given->empty() && --n == 0) return *given;
+  }
+  return {};
 }
 
 std::string EnvironmentValue(std::string_view name) {

@@ -15,7 +15,9 @@ struct ProgramExit {
   int code;
 };
 
-// The number of arguments after the program's name.
+// The number of arguments after the program's name. As on DOS, where an
+// argument is a run of non-blank characters, an empty argument is no
+// argument: it is not counted, and the ones after it move up.
 int ArgumentCount();
 // Argument n (from 1), empty beyond the count; 0 gives the program's full
 // path. Arguments are passed whole: paths are never cut.
@@ -35,6 +37,7 @@ void SetExitHook(ExitHook hook);
 
 // Hands a fatal error that the program shows and will end with to the host,
 // which may also report it outside its display (one line on standard error).
+// The title and detail are UTF-8, as they are to be reported.
 void ReportFatalError(std::string_view title, std::string_view detail);
 
 // The heap: a fixed budget, counted in bytes. Blocks still allocated when a

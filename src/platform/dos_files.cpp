@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
 
 #include "common/run_part.h"
+#include "platform/native_files.h"
 #include "platform/native_paths.h"
 
 namespace taviron {
@@ -21,8 +23,8 @@ FileTable& Files() { return RunPart<FileTable>::Current(); }
 
 void Fail(int code) { Files().status = code; }
 
-// The DOS error code for the host's reason of a failed open.
-int OpenErrorCode(int error, const std::filesystem::path& path) {
+// The DOS error code for the host's reason of a failed open or creation.
+int HostErrorCode(int error, const std::filesystem::path& path) {
   switch (error) {
     case ENOENT: {
       std::error_code ignored;
@@ -31,31 +33,36 @@ int OpenErrorCode(int error, const std::filesystem::path& path) {
     }
     case ENOTDIR:
     case ENAMETOOLONG:
+    case ELOOP:
       return 3;
     case EMFILE:
     case ENFILE:
       return 4;
+    case ENOSPC:
+      return 101;
     default:
       return 5;
   }
 }
 
+OpenFile& Handle(int handle) { return Files().handles[static_cast<std::size_t>(handle)]; }
+
 OpenFile* Lookup(const DosFile& file) {
   if (file.handle < 0 || file.handle >= kHandles) return nullptr;
-  OpenFile& open = Files().handles[file.handle];
+  OpenFile& open = Handle(file.handle);
   return open.stream ? &open : nullptr;
 }
 
-void Open(DosFile& file, std::string_view name, const char* mode, FileKind kind) {
+void Open(DosFile& file, std::string_view name, HostAccess access, FileKind kind) {
   CloseFile(file);
   int slot = 0;
-  while (slot < kHandles && Files().handles[slot].stream) ++slot;
+  while (slot < kHandles && Handle(slot).stream) ++slot;
   if (slot == kHandles) return Fail(4);
   const std::filesystem::path path = HostPath(name);
   errno = 0;
-  std::FILE* stream = OpenHostFile(path, mode);
-  if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
-  Files().handles[slot] = {stream, kind};
+  std::FILE* stream = OpenHostFile(path, access);
+  if (stream == nullptr) return Fail(HostErrorCode(errno, path));
+  Handle(slot) = {stream, kind};
   file.handle = slot;
 }
 
@@ -101,9 +108,29 @@ bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::p
   return !error || error == std::errc::file_exists;
 }
 
+// Where the host cannot make an unnamed file: the bytes are written under a
+// temporary name beside the path, which goes again on every way out but a
+// kill. Returns 0 or the errno value of the failure.
+int WriteThroughTemporaryName(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".new-" + std::to_string(std::random_device{}());
+  errno = 0;
+  std::FILE* stream = OpenHostFile(temporary, HostAccess::kCreateRecords);
+  if (stream == nullptr) return errno;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
+                       std::fflush(stream) == 0;
+  std::fclose(stream);
+  if (written && PutInPlace(temporary, path)) return 0;
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+  return ENOSPC;
+}
+
 }  // namespace
 
-void OpenTextRead(DosFile& file, std::string_view name) { Open(file, name, "rb", FileKind::kText); }
+void OpenTextRead(DosFile& file, std::string_view name) {
+  Open(file, name, HostAccess::kReadText, FileKind::kText);
+}
 
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
   std::FILE* stream = TextStream(file);
@@ -111,29 +138,20 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
 }
 
 void OpenRecords(DosFile& file, std::string_view name) {
-  Open(file, name, "r+b", FileKind::kRecords);
+  Open(file, name, HostAccess::kUpdateRecords, FileKind::kRecords);
 }
 
 void CreateRecords(DosFile& file, std::string_view name) {
-  Open(file, name, "w+b", FileKind::kRecords);
+  Open(file, name, HostAccess::kCreateRecords, FileKind::kRecords);
 }
 
 void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record) {
   CloseFile(file);
   const std::filesystem::path path = HostPath(name);
-  std::filesystem::path temporary = path;
-  temporary += ".new-" + std::to_string(std::random_device{}());
-  errno = 0;
-  std::FILE* stream = OpenHostFile(temporary, "wb");
-  if (stream == nullptr) return Fail(OpenErrorCode(errno, path));
-  const bool written = std::fwrite(record.data(), 1, record.size(), stream) == record.size() &&
-                       std::fflush(stream) == 0;
-  std::fclose(stream);
-  if (!written || !PutInPlace(temporary, path)) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return Fail(101);
-  }
+  const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
+  const std::optional<int> linked = LinkUnnamedFile(path, bytes);
+  const int error = linked ? *linked : WriteThroughTemporaryName(path, bytes);
+  if (error != 0 && error != EEXIST) return Fail(HostErrorCode(error, path));
   OpenRecords(file, name);
 }
 

@@ -6,7 +6,9 @@
 //
 // Names are found as DOS finds them, without regard to case, and are never
 // cut: a file is opened by the name as given, else by a case-insensitive match
-// of each part of its path. "/" and "\" both separate directories.
+// of each part of its path. "/" and "\" both separate directories. A text file
+// may be anything that reads but a directory; a record file is only ever a
+// regular file (platform/native_files.h), else access is denied.
 #pragma once
 
 #include <array>
@@ -35,10 +37,11 @@ void OpenRecords(DosFile& file, std::string_view name);
 // A file created or emptied, open for reading and writing.
 void CreateRecords(DosFile& file, std::string_view name);
 // A new file holding the record, open for reading and writing at record 0.
-// The file appears whole or not at all: the record is written under a
-// temporary name that is then linked to the name, so a program killed
-// meanwhile never leaves a short file. A file that another program created
-// under the name meanwhile is kept and opened as it is.
+// The file appears whole or not at all: the record is written to a file
+// without a name that is then linked to the name (where the host cannot, under
+// a temporary name), so a program killed meanwhile never leaves a short file,
+// nor any other. A file that another program created under the name meanwhile
+// is kept and opened as it is.
 void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record);
 void ReadRecord(DosFile& file, Record& record);
 void WriteRecord(DosFile& file, const Record& record);

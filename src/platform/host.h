@@ -51,7 +51,8 @@ class Host {
   // program's last screen requires.
   virtual void Finish(const Machine& machine, int exit_code) = 0;
 
-  // The program shows a fatal error with this title and detail and will end.
+  // The program shows a fatal error with this title and detail (UTF-8, as
+  // they are to be reported) and will end.
   // A host that can also report it elsewhere does so (the real hosts: one
   // line on standard error once the display is restored). Default: nothing.
   virtual void ReportFatalError(std::string_view /*title*/, std::string_view /*detail*/) {}

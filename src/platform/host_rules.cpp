@@ -1,6 +1,6 @@
 #include "platform/host_rules.h"
 
-#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -45,9 +45,9 @@ bool LeavesScreenText(int exit_code) { return exit_code == 250 || exit_code == 0
 
 std::string FatalReportLine(std::string_view program, std::string_view title,
                             std::string_view detail) {
-  std::string line = std::string(program) + ": " + VisibleText(TrimBlanks(title));
+  std::string line = std::string(program) + ": " + VisibleUtf8(TrimBlanks(title));
   const std::string_view trimmed_detail = TrimBlanks(detail);
-  if (!trimmed_detail.empty()) line += ": " + VisibleText(trimmed_detail);
+  if (!trimmed_detail.empty()) line += ": " + VisibleUtf8(trimmed_detail);
   return line;
 }
 

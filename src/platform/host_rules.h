@@ -34,8 +34,9 @@ bool CursorHidden(const Machine& machine);
 bool LeavesScreenText(int exit_code);
 
 // The fatal error as one line, without its line end: "PROGRAM: TITLE: DETAIL"
-// with blanks trimmed from both, control characters shown as ^X and the rest
-// as code page 437 glyphs in UTF-8; ": DETAIL" only when there is a detail.
+// from UTF-8 title and detail, with blanks trimmed from both and anything that
+// could act on a terminal made visible (VisibleUtf8); ": DETAIL" only when
+// there is a detail.
 std::string FatalReportLine(std::string_view program, std::string_view title,
                             std::string_view detail);
 

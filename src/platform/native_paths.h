@@ -3,8 +3,8 @@
 // given is matched part by part without regard to case.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace taviron {
@@ -14,7 +14,16 @@ namespace taviron {
 // does (so a new file is created under the name as given).
 std::filesystem::path HostPath(std::string_view name);
 
-// Opens a host file with a C stdio mode; null with errno set when it fails.
-std::FILE* OpenHostFile(const std::filesystem::path& path, const char* mode);
+// Text the host gave, such as a file name typed as an argument, as the PC's
+// screen shows it: on POSIX a name in UTF-8 as its code page 437 characters
+// ("?" where there is none), any other as its bytes; on Windows the text is
+// code page 437 already.
+std::string HostTextAsCp437(std::string_view text);
+
+// A file name the host gave, as a report on standard error shows it: UTF-8,
+// upper-cased as messages show names. On POSIX a name in UTF-8 keeps the
+// characters code page 437 lacks, which the screen shows as "?"; any other
+// name shows its code page 437 glyphs, control characters as ^X.
+std::string ReportedName(std::string_view name);
 
 }  // namespace taviron

@@ -1,11 +1,13 @@
-#include "platform/native_paths.h"
-
 #include <algorithm>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/text.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/native_paths.h"
+#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -68,8 +70,12 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::FILE* OpenHostFile(const fs::path& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+std::string HostTextAsCp437(std::string_view text) {
+  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
+}
+
+std::string ReportedName(std::string_view name) {
+  return IsUtf8(name) ? UpperCaseUtf8Name(name) : VisibleText(UpperCaseName(name).View());
 }
 
 }  // namespace taviron

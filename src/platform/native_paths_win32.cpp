@@ -1,9 +1,10 @@
-#include <cstdio>
 #include <string>
 
+#include "common/text.h"
+#include "platform/cp437.h"
 #include "platform/cp437_utf16.h"
-#include "platform/native_paths.h"
 #include "platform/machine.h"
+#include "platform/native_paths.h"
 
 // Windows names need no matching: "\", drive letters and names in any case are
 // native. Names are code page 437 text and reach the file system as Unicode.
@@ -26,9 +27,8 @@ fs::path HostPath(std::string_view name) {
   return path;
 }
 
-std::FILE* OpenHostFile(const fs::path& path, const char* mode) {
-  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
-}
+std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
+
+std::string ReportedName(std::string_view name) { return VisibleText(UpperCaseName(name).View()); }
 
 }  // namespace taviron

@@ -14,6 +14,15 @@ TEST(UpperCaseTextTest, OnlyAsciiLettersChange) {
   EXPECT_EQ(UpperCaseText(""), "");
 }
 
+TEST(UpperCaseNameTest, LettersWithACapitalInCodePage437Change) {
+  EXPECT_EQ(UpperCaseName("C:\\Tools\\x1"), "C:\\TOOLS\\X1");
+  EXPECT_EQ(UpperCaseName("caf\x82 \x87\x81\x84\x86\x91\x94\xA4\xE5\xED"),
+            "CAF\x90 \x80\x9A\x8E\x8F\x92\x99\xA5\xE4\xE8");
+  // Without a capital in code page 437 (â à ê ß α), or a capital already.
+  EXPECT_EQ(UpperCaseName("\x83\x85\x88\xE1\xE0\x90\x80"), "\x83\x85\x88\xE1\xE0\x90\x80");
+  EXPECT_EQ(UpperCaseName(""), "");
+}
+
 TEST(IntegerTextTest, DecimalWithoutPadding) {
   const struct {
     std::int32_t value;

@@ -39,6 +39,6 @@ class ConsoleTest : public ::testing::Test {
   std::unique_ptr<ConsoleRun> run_;
 };
 
-constexpr MachineConfig kMonochrome{.adapter = Adapter::kMda, .video_mode = 7};
+inline const MachineConfig kMonochrome{.adapter = Adapter::kMda, .video_mode = 7};
 
 }  // namespace taviron

@@ -177,7 +177,9 @@ TEST_F(DisplayTest, DirectoryPrefixFromTheProgramPath) {
       {"c:\\d\x81r\\taviron.exe", {}, "C:\\D\x81R\\", "c:\\d\x81r\\"},
       {"/usr/local/bin/taviron", {}, "/USR/LOCAL/BIN/", "/usr/local/bin/"},
       {"C:TAVIRON.EXE", {}, "C:", "C:"},
-      {"C:\\TOOLS\\ABC", {}, "C:\\", "C:\\"},  // a separator in the last four is passed over
+      // The prefix passes over a separator in the last four characters.
+      {"C:\\TOOLS\\ABC", {}, "C:\\", "C:\\TOOLS\\"},
+      {"/usr/bin/tv", {}, "/USR/", "/usr/bin/"},
       {"\\A.EXE", {}, "\\", "\\"},
       {"A.EXE", {}, "", ""},
       {"TAVIRON", {}, "", ""},

@@ -18,6 +18,7 @@
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
+#include "platform/pc_keys.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -90,6 +91,24 @@ class DriverTest : public ::testing::Test {
     config_.arguments.insert(config_.arguments.end(), arguments.begin(), arguments.end());
     config_.current_directory = directory_.string();
     return RunProgram(CurrentHost(), config_);
+  }
+
+  // Runs a command line that must end on the error screen; answers it with
+  // the spacebar and returns the exit code.
+  int RunToError(const std::vector<std::string>& arguments) {
+    NewHost().Press(kSpaceKey);
+    return Run(arguments);
+  }
+  // The error screen the run stopped on, its title bar and detail line, was
+  // its only screen.
+  struct Shown {
+    std::string title;
+    std::string detail;
+  };
+  bool ErrorShown(const Shown& shown) {
+    const auto& screens = CurrentHost().screens;
+    return screens.size() == 1 && screens[0].find(" " + shown.title + " ") != std::string::npos &&
+           screens[0].find(shown.detail) != std::string::npos;
   }
 
   // The state the last run ended with.

@@ -61,10 +61,10 @@ TEST_F(HelpScreenTest, EveryRowHoldsItsLabelAndText) {
   const std::string title = std::string(" TAVIRON v1.31B -- ") + NoticeText + " ";
   for (const int rows : {25, 43, 50}) {
     ShowHelp(Adapter::kVga, 3, static_cast<std::uint8_t>(rows));
-    const int title_column = (80 - static_cast<int>(title.size())) / 2 + 1;
-    EXPECT_EQ(ScreenRowText(1, EndedMachine()),
-              std::string(title_column - 1, ' ') + title +
-                  std::string(80 - title_column + 1 - title.size(), ' '));
+    const std::size_t left_blanks = (80 - title.size()) / 2;
+    EXPECT_EQ(
+        ScreenRowText(1, EndedMachine()),
+        std::string(left_blanks, ' ') + title + std::string(80 - left_blanks - title.size(), ' '));
     EXPECT_EQ(ScreenRowText(2, EndedMachine()), std::string(80, ' '));
     int row = 3;
     for (const HelpLine& line : kLines) {

@@ -31,14 +31,14 @@ class MenuLoaderTest : public DriverTest {
 
   std::vector<std::string> Entries() const {
     std::vector<std::string> entries;
-    for (int i = 0; i < EndedDriver().EntryCount; ++i)
+    for (std::size_t i = 0; i < EndedDriver().EntryCount; ++i)
       entries.push_back(EndedDriver().Menu.Topics[i].Str());
     return entries;
   }
 
   // True when topics after the entries are all empty, as InitMenu left them.
   bool RestEmpty() const {
-    for (int i = EndedDriver().EntryCount; i < kMaxTopics; ++i) {
+    for (std::size_t i = EndedDriver().EntryCount; i < kMaxTopics; ++i) {
       if (!EndedDriver().Menu.Topics[i].empty()) return false;
     }
     return true;
@@ -58,7 +58,7 @@ class MenuLoaderTest : public DriverTest {
 TEST_F(MenuLoaderTest, ReadsHeadingEntriesAndPrefixMode) {
   const std::string long_line(100, 'x');
   std::string many;
-  for (int i = 1; i <= 25; ++i) many += "L" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 25; ++i) many.append("L").append(std::to_string(i)).append("\r\n");
   const struct {
     const char* what;
     std::string bytes;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,26 +13,7 @@
 namespace taviron {
 namespace {
 
-// The error screen the run stopped on: its title bar and detail line.
-struct Shown {
-  std::string title;
-  std::string detail;
-};
-
-class ProgramTest : public DriverTest {
- protected:
-  // Runs a command line that must end on the error screen; answers it with
-  // the spacebar and returns the exit code.
-  int RunToError(const std::vector<std::string>& arguments) {
-    NewHost().Press(kSpaceKey);
-    return Run(arguments);
-  }
-  bool ErrorShown(const Shown& shown) {
-    const auto& screens = CurrentHost().screens;
-    return screens.size() == 1 && screens[0].find(" " + shown.title + " ") != std::string::npos &&
-           screens[0].find(shown.detail) != std::string::npos;
-  }
-};
+using ProgramTest = DriverTest;
 
 TEST_F(ProgramTest, NoArgumentsShowsTheDefaultMenuAndRemembersNothing) {
   WriteFile("TAVIRON.MNU", MenuWithEntries(3));
@@ -44,6 +26,22 @@ TEST_F(ProgramTest, NoArgumentsShowsTheDefaultMenuAndRemembersNothing) {
 TEST_F(ProgramTest, NoArgumentsWithoutDefaultMenuIsAnErrorWithoutTheProgramDirectory) {
   WriteFile("bin/TAVIRON.MNU", MenuWithEntries(3));
   EXPECT_EQ(RunToError({}), 255);
+  EXPECT_TRUE(ErrorShown({"This program should not be run directly",
+                          "Please check the directory for a batch (.BAT) file"}));
+}
+
+// A script's empty variable passes an empty argument: it counts as none.
+TEST_F(ProgramTest, EmptyArgumentsCountAsNone) {
+  WriteFile("MENU.MNU", MenuWithEntries(3));
+  NewHost().Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "", ""}), 2);
+  EXPECT_FALSE(Exists("TAVIRON.SAV"));
+
+  NewHost().Press(kDownKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU", "", "4", "", "MY.SAV"}), 2);
+  EXPECT_EQ(FileBytes("MY.SAV"), SaveBytes({{4, 2}}));
+
+  EXPECT_EQ(RunToError({""}), 255);
   EXPECT_TRUE(ErrorShown({"This program should not be run directly",
                           "Please check the directory for a batch (.BAT) file"}));
 }
@@ -71,8 +69,21 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
   EXPECT_EQ(EndedDriver().MenuFileName.Str(), "THERE.MNU");
 }
 
+// A program file renamed to a short name looks in its own directory too.
+TEST_F(ProgramTest, ProgramDirectoryIsThatOfTheWholePath) {
+  WriteFile("bin/THERE.MNU", MenuWithEntries(4));
+  config_.current_directory = directory_.string();
+  config_.arguments = {(directory_ / "bin" / "tv").string(), "there.mnu"};
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(RunProgram(CurrentHost(), config_), 4);
+}
+
+// The error names the first attempt's failure, in the current directory,
+// unless that attempt found no file; then the program directory's.
 TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
   WriteFile("bin/sub/none.mnu", MenuWithEntries(3));
+  std::filesystem::create_directories(Path("adir"));
+  std::filesystem::create_directories(Path("bin/bindir.mnu"));
   const struct {
     const char* argument;
     Shown shown;
@@ -80,11 +91,22 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
       {"nope.mnu", {"Can not open NOPE.MNU", "File not found"}},
       {"sub/none.mnu", {"Can not open SUB/NONE.MNU", "Invalid path or file name"}},
       {"sub\\none.mnu", {"Can not open SUB\\NONE.MNU", "Invalid path or file name"}},
+      {"adir", {"Can not open ADIR", "File access denied"}},
+      {"bindir.mnu", {"Can not open BINDIR.MNU", "File access denied"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255) << c.argument;
     EXPECT_TRUE(ErrorShown(c.shown)) << c.argument;
   }
+}
+
+// A menu file in the current directory that cannot be read still leaves the
+// program directory's to try.
+TEST_F(ProgramTest, UnreadableMenuFileHereGivesWayToTheProgramDirectorys) {
+  std::filesystem::create_directories(Path("MENU.MNU"));
+  WriteFile("bin/MENU.MNU", MenuWithEntries(3));
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"MENU.MNU"}), 3);
 }
 
 // The host hears of every fatal error once, with the title and detail shown.

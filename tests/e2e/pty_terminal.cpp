@@ -78,6 +78,7 @@ void Redirect(const std::string& file, int flags, int target) {
   if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) _exit(126);
   Redirect(options.stdin_file, O_RDONLY, STDIN_FILENO);
   Redirect(options.stdout_file, O_WRONLY | O_CREAT | O_TRUNC, STDOUT_FILENO);
+  Redirect(options.stderr_file, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
   if (options.job == JobControl::kSessionLeader) {
     execve(argv[0], argv, envp);
     _exit(127);
@@ -274,25 +275,39 @@ DetachedRun RunWithoutTerminal(const std::string& program,
   std::vector<std::string> environment_texts = environment;
   std::vector<char*> argv = Pointers(argument_texts);
   std::vector<char*> envp = Pointers(environment_texts);
+  int output_pipe[2];
   int error_pipe[2];
+  if (pipe(output_pipe) != 0) return {};
   if (pipe(error_pipe) != 0) return {};
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
     setsid();
     Redirect("/dev/null", O_RDONLY, STDIN_FILENO);
-    Redirect("/dev/null", O_WRONLY, STDOUT_FILENO);
+    dup2(output_pipe[1], STDOUT_FILENO);
     dup2(error_pipe[1], STDERR_FILENO);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  close(output_pipe[1]);
   close(error_pipe[1]);
   DetachedRun run;
-  char chunk[256];
-  for (ssize_t count; (count = read(error_pipe[0], chunk, sizeof chunk)) > 0;) {
-    run.standard_error.append(chunk, static_cast<std::size_t>(count));
+  pollfd outputs[2] = {{output_pipe[0], POLLIN, 0}, {error_pipe[0], POLLIN, 0}};
+  std::string* texts[2] = {&run.standard_output, &run.standard_error};
+  while (outputs[0].fd >= 0 || outputs[1].fd >= 0) {
+    if (poll(outputs, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (outputs[i].revents == 0) continue;
+      char chunk[256];
+      const ssize_t count = read(outputs[i].fd, chunk, sizeof chunk);
+      if (count > 0) {
+        texts[i]->append(chunk, static_cast<std::size_t>(count));
+      } else {
+        close(outputs[i].fd);
+        outputs[i].fd = -1;
+      }
+    }
   }
-  close(error_pipe[0]);
   int status = 0;
   waitpid(child, &status, 0);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -35,6 +35,7 @@ struct PtyOptions {
   std::string typed_ahead;   // typed before the program starts, while the terminal is cooked
   std::string stdin_file;    // empty: the terminal
   std::string stdout_file;
+  std::string stderr_file;
   JobControl job = JobControl::kSessionLeader;
 };
 
@@ -84,9 +85,10 @@ int BackgroundIndex(const VTermScreenCell& cell);
 VTermPos CursorPosition(const PtyTerminal& terminal);
 
 // A run with no controlling terminal (as from cron or a service): standard
-// input and output /dev/null, standard error captured.
+// input /dev/null, standard output and error captured.
 struct DetachedRun {
   int exit_code = -1;
+  std::string standard_output;
   std::string standard_error;
   int milliseconds = 0;
 };

@@ -349,7 +349,7 @@ TEST(TavironEndToEnd, HelpTextStaysAboveThePrompt) {
   Folder folder;
   const PcScreen screen =
       ReferenceScreen(folder, {"/?"}, {.rows = 25, .depth = ColourDepth::kSixteen, .mouse = true});
-  for (const char* request : {"--help", "-h", "/?", "help"}) {
+  for (const char* request : {"/?", "help"}) {
     SCOPED_TRACE(request);
     PtyTerminal terminal;
     StartInPty(terminal, ProgramOptions(folder, {request}));
@@ -360,6 +360,96 @@ TEST(TavironEndToEnd, HelpTextStaysAboveThePrompt) {
     EXPECT_EQ(CursorPosition(terminal).row, 23);
     EXPECT_EQ(CursorPosition(terminal).col, 0);
   }
+}
+
+// The options of every Unix command: plain text on standard output, exit
+// status 0, no terminal needed.
+TEST(TavironEndToEnd, HelpAndVersionOptionsPrintPlainTextWithoutATerminal) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const DetachedRun run = RunWithoutTerminal(TAVIRON_PROGRAM, {option, "ignored.mnu"}, {});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.standard_error, "");
+    const std::string& help = run.standard_output;
+    EXPECT_EQ(help.rfind("Usage: taviron MENUFILE [nnn] [SAVEFILE]\n", 0), 0u) << help;
+    for (const char* part : {"\nArguments:\n", "\nExit status:\n", "  255 ", "\nEnvironment:\n",
+                             "NO_COLOR", "\nExample:\n"}) {
+      EXPECT_NE(help.find(part), std::string::npos) << part;
+    }
+    std::size_t line_start = 0;
+    for (std::size_t end; (end = help.find('\n', line_start)) != std::string::npos;) {
+      EXPECT_LE(end - line_start, 79u) << help.substr(line_start, end - line_start);
+      line_start = end + 1;
+    }
+    EXPECT_EQ(line_start, help.size()) << "ends with a line end";
+    EXPECT_EQ(help.find('\x1b'), std::string::npos);
+  }
+  const DetachedRun version = RunWithoutTerminal(TAVIRON_PROGRAM, {"--version"}, {});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.standard_output, std::string("taviron ") + TAVIRON_VERSION + "\n");
+}
+
+// `taviron --help > h.txt` on a terminal: the text goes to the file only.
+TEST(TavironEndToEnd, HelpOptionOnATerminalLeavesTheTerminalAlone) {
+  Folder folder;
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"--help"});
+  options.stdout_file = (folder.path / "h.txt").string();
+  StartInPty(terminal, options);
+  EXPECT_EQ(WaitForExit(terminal), 0);
+  EXPECT_EQ(folder.Read("h.txt"), RunWithoutTerminal(TAVIRON_PROGRAM, {"-h"}, {}).standard_output);
+  EXPECT_EQ(terminal.output.find('\x1b'), std::string::npos) << "the terminal was written to";
+}
+
+// What a script's empty variables pass: `taviron "$MENU" "$IDX" "$SAVE"`.
+TEST(TavironEndToEnd, EmptyArgumentsCountAsNone) {
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  PtyTerminal terminal;
+  StartMenu(terminal, ProgramOptions(folder, {"demo.mnu", "", ""}), "Demo menu");
+  Keys(terminal, {VTERM_KEY_DOWN, VTERM_KEY_ENTER});
+  EXPECT_EQ(WaitForExit(terminal), 2);
+  EXPECT_FALSE(fs::exists(folder.path / "TAVIRON.SAV"));
+}
+
+// Names typed in UTF-8 show as the PC's characters; a folder is no menu file.
+TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedOnTheErrorScreen) {
+  const struct {
+    const char* argument;
+    const char* title;
+    const char* detail;
+  } kCases[] = {
+      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU", "File not found"},
+      {"adir", "Can not open ADIR", "File access denied"},
+  };
+  Folder folder;
+  fs::create_directory(folder.path / "adir");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    PtyTerminal terminal;
+    StartMenu(terminal, ProgramOptions(folder, {c.argument}), "Press spacebar");
+    EXPECT_NE(ScreenText(terminal).find(c.title), std::string::npos) << ScreenText(terminal);
+    EXPECT_NE(ScreenText(terminal).find(c.detail), std::string::npos) << ScreenText(terminal);
+    Type(terminal, " ");
+    EXPECT_EQ(WaitForExit(terminal), 255);
+  }
+}
+
+// A log gets the error line while the error screen still waits for its key,
+// with the file named as typed where the screen has no character for it.
+TEST(TavironEndToEnd, FatalErrorLineReachesALogAtOnce) {
+  Folder folder;
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"\u65e5\u672c caf\u00e9.mnu"});
+  options.stderr_file = (folder.path / "err.log").string();
+  StartMenu(terminal, options, "Press spacebar");
+  EXPECT_NE(ScreenText(terminal).find("Can not open ?? CAF\u00c9.MNU"), std::string::npos)
+      << ScreenText(terminal);
+  const std::string line = "taviron: Can not open \u65e5\u672c CAF\u00c9.MNU: File not found\n";
+  EXPECT_EQ(folder.Read("err.log"), line);
+  Type(terminal, " ");
+  EXPECT_EQ(WaitForExit(terminal), 255);
+  EXPECT_EQ(folder.Read("err.log"), line) << "written once";
 }
 
 TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {

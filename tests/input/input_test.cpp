@@ -37,7 +37,7 @@ class FrameHost : public MemoryHost {
   std::size_t next_ = 0;
 };
 
-constexpr MachineConfig kWithMouse{.mouse_vector_set = true, .mouse_driver_answers = true};
+const MachineConfig kWithMouse{.mouse_vector_set = true, .mouse_driver_answers = true};
 
 class InputTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@
 namespace taviron {
 namespace {
 
-constexpr MachineConfig kMouseMachine{.mouse_vector_set = true, .mouse_driver_answers = true};
+const MachineConfig kMouseMachine{.mouse_vector_set = true, .mouse_driver_answers = true};
 
 // One scripted input: a key, a mouse movement in cells or a click.
 struct Action {

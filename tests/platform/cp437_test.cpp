@@ -5,8 +5,11 @@
 
 #include <clocale>
 #include <cwchar>
+#include <cwctype>
 #include <set>
 #include <string>
+
+#include "common/text.h"
 
 namespace taviron {
 namespace {
@@ -83,6 +86,20 @@ TEST(Cp437, VisibleTextShowsControlBytesSoNoneReachesTheTerminal) {
       {"\x82t\xE9", "étΘ"},
   };
   for (const auto& c : kCases) EXPECT_EQ(VisibleText(c.bytes), c.visible);
+}
+
+// A letter of a name is capitalised exactly where the code page has its
+// capital.
+TEST(Cp437, UpperCaseNameFollowsTheSystemsCapitals) {
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  for (int code = 1; code < 256; ++code) {
+    const char small = static_cast<char>(code);
+    const auto capital = Cp437Code(static_cast<char32_t>(
+        std::towupper(static_cast<wint_t>(Cp437Glyph(static_cast<std::uint8_t>(code))))));
+    EXPECT_EQ(static_cast<std::uint8_t>(UpperCaseName(std::string_view(&small, 1))[0]),
+              capital.value_or(static_cast<std::uint8_t>(code)))
+        << code;
+  }
 }
 
 }  // namespace

@@ -8,50 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "hosts/memory/memory_host.h"
-#include "platform/platform_run.h"
-#include "platform/startup.h"
+#include "dos_files_fixture.h"
 
 namespace taviron {
 namespace {
 
 namespace fs = std::filesystem;
-
-class DosFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("taviron-files-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(directory_);
-    BeginNewRun(run_);
-    StartPlatform(host_, {.current_directory = directory_.string()});
-  }
-  void TearDown() override {
-    run_.reset();  // closes what the test left open
-    fs::remove_all(directory_);
-  }
-  void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-  }
-  std::string FileBytes(const std::string& name) {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string ReadAll(const std::string& name) {
-    DosFile file;
-    OpenTextRead(file, name);
-    EXPECT_EQ(FileStatus(), 0);
-    std::string text(256, '\0');
-    text.resize(ReadBytes(file, text.data(), text.size()));
-    CloseFile(file);
-    return text;
-  }
-
-  fs::path directory_;
-  MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
-};
 
 TEST_F(DosFilesTest, TextFilesReadTheirBytesAsTheyStand) {
   const std::string bytes = "line\r\nbare\nfeed\x1A after Ctrl-Z\xFF";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "hosts/memory/memory_host.h"
 #include "platform/platform_run.h"
@@ -42,6 +43,28 @@ TEST_F(DosTest, ArgumentsArePassedWholeAndEmptyBeyondTheCount) {
   EXPECT_EQ(Argument(1), "menu.mnu");
   EXPECT_EQ(Argument(3), "a path with blanks/x.sav");
   EXPECT_EQ(Argument(4), "");
+}
+
+TEST_F(DosTest, EmptyArgumentsAreNoArguments) {
+  const struct {
+    std::vector<std::string> given;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {{""}, {}},
+      {{"menu.mnu", ""}, {"menu.mnu"}},
+      {{"", "menu.mnu", "", "7", ""}, {"menu.mnu", "7"}},
+      {{"menu.mnu", " ", "x.sav"}, {"menu.mnu", " ", "x.sav"}},  // a blank is text
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"taviron"};
+    arguments.insert(arguments.end(), c.given.begin(), c.given.end());
+    Start({.arguments = arguments});
+    std::vector<std::string> seen;
+    for (int n = 1; n <= ArgumentCount(); ++n) seen.push_back(Argument(n));
+    EXPECT_EQ(seen, c.seen) << c.given.size() << " given";
+    EXPECT_EQ(Argument(ArgumentCount() + 1), "");
+    EXPECT_EQ(Argument(0), "taviron");
+  }
 }
 
 TEST_F(DosTest, EnvironmentNamesCompareWithoutCase) {

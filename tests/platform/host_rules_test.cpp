@@ -81,7 +81,10 @@ TEST(HostRules, FatalReportIsOneTrimmedVisibleLine) {
       {"taviron", "Title", "    ", "taviron: Title"},
       {"taviron", "   ", "detail", "taviron: : detail"},
       {"taviron", "Bad", "at \x1b[31mX\t\x7F", "taviron: Bad: at ^[[31mX^I^?"},
-      {"taviron", "\x82t\x82", "\xC9\xCD\xBB", "taviron: \u00E9t\u00E9: \u2554\u2550\u2557"},
+      {"taviron", "\u00E9t\u00E9", "\u2554\u2550\u2557 \u65E5",
+       "taviron: \u00E9t\u00E9: \u2554\u2550\u2557 \u65E5"},
+      // C1 controls (CSI) and bytes that are not UTF-8 show as "?".
+      {"taviron", "a\u009B2Jb", "caf\xE9 \xC0\xAF", "taviron: a?2Jb: caf? ??"},
   };
   for (const auto& c : kCases) EXPECT_EQ(FatalReportLine(c.program, c.title, c.detail), c.line);
 }

@@ -63,14 +63,14 @@ TEST_F(BoxesTest, DoubleFrameIsDrawnCellForCellAndLeavesTheInterior) {
   const std::string row5 = ScreenRowText(5);
   const std::string row6 = ScreenRowText(6);
   DrawFrame(10, 5, 20, 8, kWhite, kBlue, 2);
-  EXPECT_EQ(ScreenSpan(10, 20, 5), "\xC9" + Repeat(9, 0xCD) + "\xBB");
+  EXPECT_EQ(ScreenSpan(10, 20, 5), FrameRow('\xC9', '\xCD', 9, '\xBB'));
   for (int row : {6, 7}) {
     EXPECT_EQ(ScreenChar(10, row), 0xBA);
     EXPECT_EQ(ScreenChar(20, row), 0xBA);
     EXPECT_EQ(AttributeSpan(10, 10, row), std::vector<std::uint8_t>{0x1F});
   }
   EXPECT_EQ(ScreenSpan(11, 19, 6), row6.substr(10, 9));
-  EXPECT_EQ(ScreenSpan(10, 20, 8), "\xC8" + Repeat(9, 0xCD) + "\xBC");
+  EXPECT_EQ(ScreenSpan(10, 20, 8), FrameRow('\xC8', '\xCD', 9, '\xBC'));
   EXPECT_EQ(AttributeSpan(10, 20, 8), std::vector<std::uint8_t>(11, 0x1F));
   EXPECT_EQ(ScreenSpan(1, 9, 5), row5.substr(0, 9));
   EXPECT_EQ(ScreenSpan(21, 80, 5), row5.substr(20));
@@ -125,12 +125,12 @@ TEST_F(BoxesTest, PanelBlanksTheInteriorInTheFrameColours) {
   PaintPattern();
   const std::string row7 = ScreenRowText(7);
   DrawPanel(30, 3, 40, 6, kBlack, kCyan, 1);
-  EXPECT_EQ(ScreenSpan(30, 40, 3), "\xDA" + Repeat(9, 0xC4) + "\xBF");
+  EXPECT_EQ(ScreenSpan(30, 40, 3), FrameRow('\xDA', '\xC4', 9, '\xBF'));
   for (int row : {4, 5}) {
-    EXPECT_EQ(ScreenSpan(30, 40, row), "\xB3" + Repeat(9, ' ') + "\xB3");
+    EXPECT_EQ(ScreenSpan(30, 40, row), FrameRow('\xB3', ' ', 9, '\xB3'));
     EXPECT_EQ(AttributeSpan(30, 40, row), std::vector<std::uint8_t>(11, 0x30));
   }
-  EXPECT_EQ(ScreenSpan(30, 40, 6), "\xC0" + Repeat(9, 0xC4) + "\xD9");
+  EXPECT_EQ(ScreenSpan(30, 40, 6), FrameRow('\xC0', '\xC4', 9, '\xD9'));
   EXPECT_EQ(ScreenRowText(7), row7);
 }
 

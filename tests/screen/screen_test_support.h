@@ -19,6 +19,15 @@
 
 namespace taviron {
 
+// A row of a frame as its characters: the left one, count times the fill,
+// the right one.
+inline std::string FrameRow(char left, char fill, int count, char right) {
+  std::string row(1, left);
+  row.append(static_cast<std::size_t>(count), fill);
+  row += right;
+  return row;
+}
+
 inline const MachineConfig kCgaMachine{.adapter = Adapter::kCga};
 inline const MachineConfig kEgaMachine{.adapter = Adapter::kEga};
 inline const MachineConfig kVgaMachine{.adapter = Adapter::kVga};

@@ -46,11 +46,11 @@ TEST_F(WindowsTest, ShadowedWindowSavesDrawsAndRestoresItsRectangle) {
   EXPECT_EQ(Pc().heap_used, kRecordBytes + 22 * 9 * 2);
 
   // A double-line panel in white on blue.
-  EXPECT_EQ(ScreenSpan(10, 30, 5), "\xC9" + std::string(19, '\xCD') + "\xBB");
+  EXPECT_EQ(ScreenSpan(10, 30, 5), FrameRow('\xC9', '\xCD', 19, '\xBB'));
   for (int row = 6; row <= 11; ++row) {
-    EXPECT_EQ(ScreenSpan(10, 30, row), "\xBA" + std::string(19, ' ') + "\xBA");
+    EXPECT_EQ(ScreenSpan(10, 30, row), FrameRow('\xBA', ' ', 19, '\xBA'));
   }
-  EXPECT_EQ(ScreenSpan(10, 30, 12), "\xC8" + std::string(19, '\xCD') + "\xBC");
+  EXPECT_EQ(ScreenSpan(10, 30, 12), FrameRow('\xC8', '\xCD', 19, '\xBC'));
   for (int row = 5; row <= 12; ++row) {
     EXPECT_EQ(AttributeSpan(10, 30, row), std::vector<std::uint8_t>(21, 0x1F));
   }

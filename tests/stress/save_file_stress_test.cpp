@@ -1,7 +1,8 @@
 // The save file under stress: whole runs of the program in forked processes,
 // many at once on one save file, and runs killed at random moments. Every run
 // that chose an entry keeps it, whatever the others did meanwhile, and a run
-// killed at any moment leaves a save file that the next run uses.
+// killed at any moment leaves a save file that the next run uses, and no
+// other file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -143,6 +144,11 @@ TEST_F(SaveFileStressTest, RunKilledAtAnyMomentLeavesAUsableFile) {
 
     ASSERT_FALSE(BrokenSaveFile())
         << "kill " << kill << " left a save file of " << SaveBytes().size() << " bytes";
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      const std::string name = entry.path().filename().string();
+      ASSERT_TRUE(name == "STRESS.MNU" || name == "STRESS.SAV")
+          << "kill " << kill << " left " << name;
+    }
     ASSERT_EQ(Run(kCheckIndex, 3), 3);
     const std::string after = SaveBytes();
     ASSERT_EQ(after.size(), 256u) << "kill " << kill;

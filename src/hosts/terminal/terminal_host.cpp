@@ -24,7 +24,6 @@ std::uint64_t SteadyMilliseconds() {
       std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
 }
 
-
 void WriteAll(int fd, const std::string& line) {
   std::size_t written = 0;
   while (written < line.size()) {
@@ -111,8 +110,16 @@ void TerminalHost::Finish(const Machine& machine, int exit_code) {
   if (ending_signal_ != 0) EndByDefaultAction(ending_signal_);
 }
 
+// A standard error that is no terminal (a file, a pipe to a log) gets the
+// line at once, while the error screen still waits for its key; a terminal
+// gets it once the display is restored, below the screen it leaves.
 void TerminalHost::ReportFatalError(std::string_view title, std::string_view detail) {
-  fatal_reports_.push_back(FatalReportLine("taviron", title, detail) + "\n");
+  const std::string line = FatalReportLine("taviron", title, detail) + "\n";
+  if (isatty(STDERR_FILENO)) {
+    fatal_reports_.push_back(line);
+  } else {
+    WriteStandardError(line);
+  }
 }
 
 // Acts on the signals caught, in order; the first that ends the program

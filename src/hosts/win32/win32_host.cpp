@@ -213,14 +213,18 @@ bool DeliverPendingRecord(Win32Console& win32, Machine& machine) {
   return DeliverRecord(win32, machine, record);
 }
 
+bool StandardErrorIsConsole() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 // A UTF-8 line on standard error: as characters on a console, as bytes into a
 // file or pipe.
 void WriteStandardError(const std::string& line) {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
   DWORD written = 0;
   if (error == INVALID_HANDLE_VALUE || error == nullptr) return;
-  if (!GetConsoleMode(error, &mode)) {
+  if (!StandardErrorIsConsole()) {
     WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     return;
   }
@@ -362,8 +366,16 @@ void Win32Host::Finish(const Machine& machine, int) {
   win32.fatal_reports.clear();
 }
 
+// A standard error that is no console (a file, a pipe to a log) gets the line
+// at once, while the error screen still waits for its key; the console gets
+// it once the program's screen is left below the prompt.
 void Win32Host::ReportFatalError(std::string_view title, std::string_view detail) {
-  win32_->fatal_reports.push_back(FatalReportLine("TAVIRON", title, detail) + "\r\n");
+  const std::string line = FatalReportLine("TAVIRON", title, detail) + "\r\n";
+  if (StandardErrorIsConsole()) {
+    win32_->fatal_reports.push_back(line);
+  } else {
+    WriteStandardError(line);
+  }
 }
 
 }  // namespace taviron

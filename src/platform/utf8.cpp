@@ -1,0 +1,125 @@
+#include "platform/utf8.h"
+
+#include <optional>
+
+#include "common/text.h"
+#include "platform/cp437.h"
+
+namespace taviron {
+namespace {
+
+// How a UTF-8 sequence goes on from its first byte: its length (0 for a byte
+// that cannot start one), the value bits of that byte and the smallest value
+// the length may carry (anything below is an overlong form).
+struct SequenceForm {
+  std::size_t length = 0;
+  unsigned value_bits = 0;
+  char32_t smallest = 0;
+};
+
+SequenceForm FormOf(unsigned char lead) {
+  if (lead < 0x80) return {1, 0x7F, 0};
+  if (lead < 0xC0) return {};
+  if (lead < 0xE0) return {2, 0x1F, 0x80};
+  if (lead < 0xF0) return {3, 0x0F, 0x800};
+  if (lead < 0xF8) return {4, 0x07, 0x10000};
+  return {};
+}
+
+// The character that starts at position, which then moves past it; nothing
+// when the bytes there are not a well-formed UTF-8 sequence (overlong forms,
+// surrogates and values past U+10FFFF included).
+std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& position) {
+  const auto lead = static_cast<unsigned char>(bytes[position]);
+  const SequenceForm form = FormOf(lead);
+  if (form.length == 0 || form.length > bytes.size() - position) return std::nullopt;
+  char32_t value = lead & form.value_bits;
+  for (std::size_t i = 1; i < form.length; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[position + i]);
+    if ((byte & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (byte & 0x3Fu);
+  }
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (value < form.smallest || surrogate || value > 0x10FFFF) return std::nullopt;
+  position += form.length;
+  return value;
+}
+
+char Cp437Character(char32_t character) {
+  if (character < 0x80) return static_cast<char>(character);
+  return static_cast<char>(Cp437Code(character).value_or('?'));
+}
+
+// One character of UTF-8 text: its value (none for a byte that is not part
+// of a well-formed sequence) and the bytes it takes.
+struct Utf8Character {
+  std::optional<char32_t> value;
+  std::string_view bytes;
+};
+
+// The character at position, which then moves past it.
+Utf8Character NextCharacter(std::string_view text, std::size_t& position) {
+  const std::size_t start = position;
+  const auto value = DecodeUtf8(text, position);
+  if (!value) position = start + 1;
+  return {value, text.substr(start, position - start)};
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+  std::size_t position = 0;
+  while (position < bytes.size()) {
+    if (!NextCharacter(bytes, position).value) return false;
+  }
+  return true;
+}
+
+std::string Utf8ToCp437(std::string_view text, std::size_t most) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < text.size() && result.size() < most) {
+    const Utf8Character character = NextCharacter(text, position);
+    if (!character.value) break;
+    result += Cp437Character(*character.value);
+  }
+  return result;
+}
+
+std::string UpperCaseUtf8Name(std::string_view utf8) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < utf8.size()) {
+    const Utf8Character character = NextCharacter(utf8, position);
+    const char32_t value = character.value.value_or(0xFFFF);
+    const auto code = value < 0x80 ? static_cast<std::uint8_t>(value) : Cp437Code(value);
+    if (!code) {
+      result.append(character.bytes);
+      continue;
+    }
+    const char small = static_cast<char>(*code);
+    const std::uint8_t capital = UpperCaseName(std::string_view(&small, 1))[0];
+    AppendUtf8(result, capital == *code ? value : Cp437Glyph(capital));
+  }
+  return result;
+}
+
+std::string VisibleUtf8(std::string_view text) {
+  std::string visible;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const Utf8Character character = NextCharacter(text, position);
+    const char32_t value = character.value.value_or(0x80);  // shown as a C1 control
+    if (value < 0x20 || value == 0x7F) {
+      visible += '^';
+      visible += static_cast<char>(value ^ 0x40);
+    } else if (value >= 0x80 && value < 0xA0) {
+      visible += '?';
+    } else {
+      visible.append(character.bytes);
+    }
+  }
+  return visible;
+}
+
+}  // namespace taviron

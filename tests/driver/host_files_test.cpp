@@ -1,0 +1,213 @@
+// Menu and save files that are links, pipes, devices or terminals on a POSIX
+// host, and save files reached through links that other users made.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "driver/driver_state.h"
+#include "driver_fixture.h"
+#include "platform/pc_keys.h"
+
+namespace taviron {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostFilesTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    WriteFile("MENU.MNU", MenuWithEntries(5));
+  }
+};
+
+TEST_F(HostFilesTest, MenuFileThatIsALinkToItselfIsAnInvalidPath) {
+  fs::create_symlink("loop.mnu", Path("loop.mnu"));
+  EXPECT_EQ(RunToError({"loop.mnu"}), 255);
+  EXPECT_TRUE(ErrorShown({"Can not open LOOP.MNU", "Invalid path or file name"}));
+}
+
+TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
+  WriteFile("SECRET.MNU", MenuWithEntries(3));
+  fs::permissions(Path("SECRET.MNU"), fs::perms::none);
+  if (std::ifstream(Path("SECRET.MNU"))) GTEST_SKIP() << "this user may read any file (root)";
+  EXPECT_EQ(RunToError({"SECRET.MNU"}), 255);
+  EXPECT_TRUE(ErrorShown({"Can not open SECRET.MNU", "File access denied"}));
+}
+
+// Names arrive in UTF-8: they open as given and show as the PC's characters.
+TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
+  WriteFile("caf\u00e9.mnu", MenuWithEntries(3));
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({"caf\u00e9.mnu"}), 3);
+  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "CAF\x90.MNU");
+
+  const struct {
+    std::vector<std::string> arguments;
+    Shown shown;
+  } cases[] = {
+      {{"caf\u00e9-none.mnu"}, {"Can not open CAF\x90-NONE.MNU", "File not found"}},
+      {{"\u65e5\u672c \u2500\u2592.mnu"}, {"Can not open ?? \xC4\xB1.MNU", "File not found"}},
+      {{"latin1-caf\xe9.mnu"}, {"Can not open LATIN1-CAF\xE9.MNU", "File not found"}},
+      {{"MENU.MNU", "\u00bd"}, {"Invalid \"nnn\" value", "\xAB"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunToError(c.arguments), 255) << c.shown.title;
+    EXPECT_TRUE(ErrorShown(c.shown)) << c.shown.title << "\n" << CurrentHost().screens.at(0);
+  }
+}
+
+// The report in UTF-8 keeps what the screen cannot show.
+TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
+  const struct {
+    std::string argument;
+    std::string report;
+  } cases[] = {
+      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU | File not found"},
+      {"\u65e5\u672c \u2500\u2592.mnu",
+       "Can not open \u65e5\u672c \u2500\u2592.MNU | File not found"},
+      {"latin1-caf\xe9.mnu", "Can not open LATIN1-CAF\u0398.MNU | File not found"},
+      {"esc\x1b[1m.mnu", "Can not open ESC\x1b[1M.MNU | File not found"},
+      // A long path: screen and report show the name alone, as the screen has it.
+      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open ?.MNU | Invalid path or file name"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunToError({c.argument}), 255);
+    EXPECT_EQ(CurrentHost().fatal_reports, std::vector<std::string>{c.report}) << c.argument;
+  }
+  WriteFile("EMPTY.MNU", "");
+  EXPECT_EQ(RunToError({"empty.mnu"}), 255);
+  EXPECT_EQ(CurrentHost().fatal_reports,
+            std::vector<std::string>{"Can not use EMPTY.MNU | Missing text"});
+}
+
+// What the shell's <(...) gives, and /dev/stdin on a pipe.
+TEST_F(HostFilesTest, MenuFileMayBeAPipe) {
+  ASSERT_EQ(::mkfifo(Path("menu.pipe").c_str(), 0600), 0);
+  std::thread writer([this] { std::ofstream(Path("menu.pipe")) << MenuWithEntries(4); });
+  NewHost().Press(kEndKey).Press(kEnterKey);
+  EXPECT_EQ(Run({Path("menu.pipe").string()}), 4);
+  writer.join();
+}
+
+// Nothing but a regular file is used as the save file: the menu runs,
+// nothing waits for input from it and nothing is written to it.
+TEST_F(HostFilesTest, SaveFileThatIsNoRegularFileIsNotUsed) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  ASSERT_EQ(::mkfifo(Path("fifo.sav").c_str(), 0600), 0);
+  fs::create_directories(Path("dir.sav"));
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {
+      {"pipe", "fifo.sav"},
+      {"device", "/dev/zero"},
+      {"terminal", ::ptsname(terminal)},
+      {"directory", "dir.sav"},
+  };
+  for (const auto& c : cases) {
+    NewHost().Press(FunctionKey(2));
+    EXPECT_EQ(Run({"MENU.MNU", "3", c.name}), 2) << c.what;
+    EXPECT_FALSE(EndedDriver().SaveFileUsable) << c.what;
+  }
+  char written = 0;
+  ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+  EXPECT_LT(::read(terminal, &written, 1), 1) << "nothing reaches the terminal";
+  ::close(terminal);
+}
+
+// A save file link in a folder that others may write to is followed only
+// when it belongs to the user running the program: otherwise another user
+// could make a run by root overwrite one byte of any of root's files. Each
+// run starts on the entry saved at index 3 (4 when the file is read) and
+// chooses it.
+class SaveFileLinkTest : public HostFilesTest {
+ protected:
+  void SetUp() override {
+    HostFilesTest::SetUp();
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user \"nobody\" to act as another user";
+    other_uid_ = nobody->pw_uid;
+    other_gid_ = nobody->pw_gid;
+  }
+
+  // A folder with the mode, a save file of the owner in this folder and a
+  // link to it in that folder, made by the link's owner.
+  void MakeLink(const std::string& folder, fs::perms mode, uid_t file_owner, uid_t link_owner) {
+    fs::create_directories(Path(folder));
+    fs::permissions(Path(folder), mode);
+    WriteFile("target.sav", SaveBytes({{3, 4}}));
+    ASSERT_EQ(::chown(Path("target.sav").c_str(), file_owner, other_gid_), 0);
+    fs::create_symlink(Path("target.sav"), Path(folder + "/link.sav"));
+    ASSERT_EQ(::lchown(Path(folder + "/link.sav").c_str(), link_owner, other_gid_), 0);
+  }
+
+  // Runs with the keys of NewHost, as root or as the other user.
+  int RunAs(uid_t user, const std::string& save_file) {
+    if (user == 0) return Run({"MENU.MNU", "3", save_file});
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool switched = ::setgid(other_gid_) == 0 && ::setuid(user) == 0;
+      ::_exit(switched ? Run({"MENU.MNU", "3", save_file}) : 99);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  uid_t other_uid_ = 0;
+  gid_t other_gid_ = 0;
+};
+
+TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhereNoOtherUserCanHaveMadeIt) {
+  constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;  // as /tmp
+  constexpr fs::perms kGroupWritable =
+      fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec;
+  constexpr fs::perms kPrivate = fs::perms::owner_all | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read |
+                                 fs::perms::others_exec;
+  const uid_t other = other_uid_;
+  const struct {
+    const char* what;
+    fs::perms folder;
+    uid_t link_owner;
+    uid_t runner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in /tmp, run by root", kShared, other, 0, false},
+      {"another user's link in a group-writable folder", kGroupWritable, other, 0, false},
+      {"root's own link in /tmp", kShared, 0, 0, true},
+      {"another user's link in root's own folder", kPrivate, other, 0, true},
+      {"root's link in /tmp, run by the other user", kShared, 0, other, false},
+      {"the other user's own link in /tmp", kShared, other, other, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Path("links"));
+    MakeLink("links", c.folder, c.runner == 0 ? 0 : other, c.link_owner);
+    NewHost().Press(kEnterKey);
+    EXPECT_EQ(RunAs(c.runner, Path("links/link.sav").string()), c.followed ? 4 : 1);
+    EXPECT_EQ(FileBytes("target.sav"), SaveBytes({{3, 4}}));
+    if (!c.followed) continue;
+    NewHost().Press(kUpKey).Press(kEnterKey);
+    ASSERT_EQ(RunAs(c.runner, Path("links/link.sav").string()), 3);
+    EXPECT_EQ(FileBytes("target.sav"), SaveBytes({{3, 3}})) << "written through the link";
+  }
+}
+
+}  // namespace
+}  // namespace taviron
