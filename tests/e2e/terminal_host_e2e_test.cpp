@@ -23,7 +23,6 @@ namespace taviron {
 namespace {
 
 constexpr int kKeysRow = 11;  // the probe's rows, 0-based
-constexpr int kMouseRow = 12;
 
 bool KeysShow(PtyTerminal& terminal, const std::string& codes) {
   return PumpUntil(terminal,

@@ -84,7 +84,8 @@ bool StartTerminalSignals() {
     Catch(kCaught[i], NoteSignal, SA_RESTART, &g_signals.previous[i]);
   }
   for (std::size_t i = 0; i < kCrashes.size(); ++i) {
-    Catch(kCrashes[i], RestoreAfterCrash, SA_RESETHAND | SA_NODEFER, &g_signals.previous_crash[i]);
+    Catch(kCrashes[i], RestoreAfterCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER),
+          &g_signals.previous_crash[i]);
   }
   return true;
 }
