@@ -94,7 +94,7 @@ void TerminalWriter::Resume() {
 void TerminalWriter::Leave(bool terminal_alive) {
   if (terminal_alive) {
     out_.clear();
-    GiveBack(capabilities_.enter_alternate.empty());
+    GiveBack(true);
     Flush();
   }
   tcsetattr(fd_, TCSANOW, &found_);
@@ -141,17 +141,20 @@ void TerminalWriter::TakeOver() {
   taken_over_ = true;
 }
 
-// Mouse reports off, the terminal's own cursor style and colours, the screen
-// cleared if asked, the cursor shown at the bottom left, the screen before
-// the program. Nothing before the first frame took the terminal over.
+// Mouse reports off, the terminal's own cursor style and colours, the cursor
+// shown, and the screen before the program; without an alternate screen the
+// screen cleared if asked and the cursor at the bottom left. Nothing before
+// the first frame took the terminal over.
 void TerminalWriter::GiveBack(bool clear) {
   if (!taken_over_) return;
   if (mouse_) out_ += kMouseOff;
   SetCursorStyle(0);
   out_ += capabilities_.plain;
   if (depth_ != ColourDepth::kNone) out_ += capabilities_.default_colours;
-  if (clear) out_ += capabilities_.clear;
-  out_ += ExpandCapability(capabilities_.move, rows_ - 1, 0);
+  if (capabilities_.leave_alternate.empty()) {
+    if (clear) out_ += capabilities_.clear;
+    out_ += ExpandCapability(capabilities_.move, rows_ - 1, 0);
+  }
   out_ += capabilities_.show_cursor;
   out_ += capabilities_.leave_alternate;
   encoder_.Forget();
