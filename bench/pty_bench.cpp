@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "vterm_feed.h"
+
 namespace taviron {
 namespace {
 
@@ -151,24 +153,8 @@ void Reap(Run& run) {
   run.exited = ::wait4(run.pid, &run.status, WNOHANG, &run.usage) == run.pid;
 }
 
-// How many of the bytes end on a whole UTF-8 character. libvterm 0.1.4 shows
-// a character split across two writes as replacement characters, so its
-// start waits for the rest.
-std::size_t WholeCharacters(std::string_view bytes) {
-  for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back ? bytes.size() - back : bytes.size();
-  }
-  return bytes.size();
-}
-
 void Render(Run& run) {
-  const std::string_view unrendered = std::string_view(run.output).substr(run.rendered);
-  const std::size_t whole = WholeCharacters(unrendered);
-  vterm_input_write(run.vt, unrendered.data(), whole);
-  run.rendered += whole;
+  run.rendered += FeedWholeCharacters(run.vt, std::string_view(run.output).substr(run.rendered));
 }
 
 // The bytes of escape sequences and control characters among the output: of

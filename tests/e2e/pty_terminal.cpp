@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "vterm_feed.h"
 
 namespace taviron {
 namespace {
@@ -108,19 +108,6 @@ void ReapChild(PtyTerminal& terminal) {
   terminal.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// How many of the bytes end on a whole UTF-8 character. libvterm 0.1.4 shows
-// a character split across two writes as replacement characters, so its
-// start waits for the rest.
-std::size_t WholeCharacters(std::string_view bytes) {
-  for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
-    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;
-    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    return length > back ? bytes.size() - back : bytes.size();
-  }
-  return bytes.size();
-}
-
 // Reads what is there, waiting at most the timeout for the first bytes.
 void ReadOutput(PtyTerminal& terminal, int timeout) {
   pollfd watched = {terminal.master, POLLIN, 0};
@@ -129,10 +116,8 @@ void ReadOutput(PtyTerminal& terminal, int timeout) {
   const ssize_t count = read(terminal.master, chunk, sizeof chunk);
   if (count <= 0) return;
   terminal.output.append(chunk, static_cast<std::size_t>(count));
-  const std::string_view unrendered = std::string_view(terminal.output).substr(terminal.rendered);
-  const std::size_t whole = WholeCharacters(unrendered);
-  vterm_input_write(terminal.vt, unrendered.data(), whole);
-  terminal.rendered += whole;
+  terminal.rendered +=
+      FeedWholeCharacters(terminal.vt, std::string_view(terminal.output).substr(terminal.rendered));
 }
 
 int Remaining(Clock::time_point deadline) {
