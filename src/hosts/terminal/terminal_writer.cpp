@@ -42,9 +42,6 @@ TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities,
       capabilities_(capabilities),
       depth_(depth),
       mouse_(mouse),
-      rows_(SizeOf(fd, capabilities).first),
-      columns_(SizeOf(fd, capabilities).second),
-      placement_(PlaceScreen(screen_rows_, rows_, columns_)),
       encoder_(capabilities_, depth, rows_, columns_) {
   tcgetattr(fd_, &found_);
   Resume();
