@@ -1,7 +1,8 @@
 // Measures one run of a menu program in an 80 x 25 pseudo-terminal whose
 // screen libvterm keeps, as a user's terminal would: the time from start to
 // the first complete frame (every expected text on the screen), the bytes of
-// that frame and of one highlight move, the CPU used while waiting for a key,
+// that frame and of one highlight move (and how many of the latter are escape
+// sequences and control characters), the CPU used while waiting for a key,
 // the time from the last key to the program's exit, and its peak memory.
 // Prints one line of JSON for bench/run_peers.py.
 //
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -34,6 +36,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "vterm_feed.h"
 
 namespace taviron {
 namespace {
@@ -59,7 +63,8 @@ struct Run {
   int pid_fd = -1;  // readable once the program ended
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
-  std::uint64_t bytes = 0;  // written by the program so far
+  std::string output;         // written by the program so far
+  std::size_t rendered = 0;   // how much of it libvterm has seen
   std::string keys;         // key bytes libvterm produced, not yet sent
   double keys_sent_at = 0;  // just before the write that sent the last pending key
   bool exited = false;
@@ -148,6 +153,42 @@ void Reap(Run& run) {
   run.exited = ::wait4(run.pid, &run.status, WNOHANG, &run.usage) == run.pid;
 }
 
+void Render(Run& run) {
+  run.rendered += FeedWholeCharacters(run.vt, std::string_view(run.output).substr(run.rendered));
+}
+
+// The bytes of escape sequences and control characters among the output: of
+// ESC [ ... final, of ESC ] ... BEL or ST (also ESC P, ESC _ and ESC ^), of
+// ESC ( and a character set, of ESC and one character, and each control
+// byte. The rest is text.
+std::uint64_t ControlBytes(std::string_view bytes) {
+  std::uint64_t control = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t end = i + 1;
+    if (c == 0x1B && end < bytes.size()) {
+      const char kind = bytes[end++];
+      if (kind == '[') {
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+        ++end;
+      } else if (kind == ']' || kind == 'P' || kind == '_' || kind == '^') {
+        while (end < bytes.size() && bytes[end] != '\a' && bytes[end - 1] != 0x1B) ++end;
+        ++end;
+      } else if (kind == '(' || kind == ')' || kind == '*' || kind == '+') {
+        ++end;
+      }
+    } else if (c >= 0x20 && c != 0x7F) {
+      ++i;
+      continue;
+    }
+    end = std::min(end, bytes.size());
+    control += end - i;
+    i = end;
+  }
+  return control;
+}
+
 // Sends pending key bytes, reads the program's output into the screen, and
 // returns once the deadline passed, or earlier once output arrived (when
 // return_on_output) or the program ended. Answers to the program's queries
@@ -170,10 +211,10 @@ void Pump(Run& run, double deadline, bool return_on_output) {
     char buffer[65536];
     ssize_t count;
     while ((count = ::read(run.master, buffer, sizeof buffer)) > 0) {
-      run.bytes += static_cast<std::uint64_t>(count);
-      vterm_input_write(run.vt, buffer, static_cast<std::size_t>(count));
+      run.output.append(buffer, static_cast<std::size_t>(count));
       got_output = true;
     }
+    Render(run);
     if (fds[1].revents & POLLIN) Reap(run);
     if (got_output && return_on_output) return;
   }
@@ -217,11 +258,11 @@ double WaitForFrame(Run& run, const Options& options, double started) {
 
 // Reads output until none came for the quiet time.
 void WaitQuiet(Run& run) {
-  std::uint64_t seen = run.bytes;
+  std::size_t seen = run.output.size();
   do {
-    seen = run.bytes;
+    seen = run.output.size();
     Pump(run, NowMs() + kQuietMs, false);
-  } while (run.bytes != seen && !run.exited);
+  } while (run.output.size() != seen && !run.exited);
 }
 
 // CPU time of all the program's threads so far, in ms.
@@ -258,24 +299,26 @@ int main(int argc, char** argv) {
   const double started = NowMs();
   Start(run, options);
   double frame_ms = -1, cpu_wait_ms = -1, exit_ms = -1;
-  std::uint64_t frame_bytes = 0, move_bytes = 0;
+  std::uint64_t frame_bytes = 0, move_bytes = 0, move_control_bytes = 0;
   if (options.scenario == "exit") {
     if (!options.expect.empty()) frame_ms = WaitForFrame(run, options, started);
-    frame_bytes = run.bytes;
+    frame_bytes = run.output.size();
     Pump(run, NowMs() + kFrameTimeoutMs, false);
     exit_ms = run.exited_at - started;
   } else {
     frame_ms = WaitForFrame(run, options, started);
     WaitQuiet(run);
-    frame_bytes = run.bytes;
+    frame_bytes = run.output.size();
     if (options.scenario == "session") {
       const double cpu_before = CpuMs(run);
       Pump(run, NowMs() + 2000, false);
       cpu_wait_ms = CpuMs(run) - cpu_before;
       Press(run, VTERM_KEY_DOWN);
-      const std::uint64_t before_move = run.bytes;
+      const std::size_t before_move = run.output.size();
       WaitQuiet(run);
-      move_bytes = run.bytes - before_move;
+      const std::string_view move = std::string_view(run.output).substr(before_move);
+      move_bytes = move.size();
+      move_control_bytes = ControlBytes(move);
       if (options.leave == "q") {
         vterm_keyboard_unichar(run.vt, 'q', VTERM_MOD_NONE);
       } else {
@@ -297,9 +340,12 @@ int main(int argc, char** argv) {
   const int code = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : 128 + WTERMSIG(run.status);
   std::printf(
       "{\"ok\": true, \"frame_ms\": %.3f, \"frame_bytes\": %llu, \"move_bytes\": %llu, "
-      "\"cpu_wait_ms\": %.3f, \"exit_ms\": %.3f, \"rss_kb\": %ld, \"exit_code\": %d}\n",
+      "\"move_control_bytes\": %llu, \"cpu_wait_ms\": %.3f, \"exit_ms\": %.3f, \"rss_kb\": %ld, "
+      "\"exit_code\": %d}\n",
       frame_ms, static_cast<unsigned long long>(frame_bytes),
-      static_cast<unsigned long long>(move_bytes), cpu_wait_ms, exit_ms, run.usage.ru_maxrss, code);
+      static_cast<unsigned long long>(move_bytes),
+      static_cast<unsigned long long>(move_control_bytes), cpu_wait_ms, exit_ms,
+      run.usage.ru_maxrss, code);
   vterm_free(run.vt);
   return 0;
 }

@@ -17,7 +17,7 @@ cmake --build "$build" --target taviron >/dev/null
 
 tools="$build/bench-peers"
 mkdir -p "$tools"
-g++ -std=c++20 -O2 -Wall -Wextra -o "$tools/pty_bench" bench/pty_bench.cpp \
+g++ -std=c++20 -O2 -Wall -Wextra -I tests/e2e -o "$tools/pty_bench" bench/pty_bench.cpp \
   $(pkg-config --cflags --libs vterm) -lutil
 gcc -O2 -Wall -Wextra -o "$tools/floor" bench/floor.c
 

@@ -21,6 +21,7 @@ FIGURES = [  # key, label, unit
     ("frame_ms", "start to first complete frame", "ms"),
     ("frame_bytes", "bytes of the first frame", "B"),
     ("move_bytes", "bytes of one highlight move", "B"),
+    ("move_control_bytes", "of which escape sequences and controls", "B"),
     ("leave_ms", "Esc to exit", "ms"),
     ("enter_ms", "Enter to exit", "ms"),
     ("rss_kb", "peak resident memory", "KiB"),
@@ -86,7 +87,7 @@ def measure(profile, entries, tools, work):
     session = run_pty(tools, "session", profile["cmd"], entries, work, profile)
     if session:
         row.update({k: session[k] for k in ("frame_ms", "frame_bytes", "move_bytes",
-                                             "cpu_wait_ms", "rss_kb")})
+                                             "move_control_bytes", "cpu_wait_ms", "rss_kb")})
         row["leave_ms"] = session["exit_ms"]
     enter = run_pty(tools, "enter", profile["cmd"], entries, work, profile)
     if enter:
@@ -154,17 +155,20 @@ def goals(rounds, names, frame_floor, enter_true):
         values = [v for v in values if v is not None]
         return statistics.median(values) if values else None
 
-    checks = [("first frame at most 1.5 × the floor",
-               bool(frame_floor) and statistics.median(frame_floor) <= 1.5)]
+    checks = [("first frame at most 1.25 × the floor",
+               bool(frame_floor) and statistics.median(frame_floor) <= 1.25)]
     if "whiptail" in names and med("whiptail", "move_bytes") is not None:
+        checks.append(("control bytes per move at most whiptail's",
+                       med("taviron", "move_control_bytes") <=
+                       med("whiptail", "move_control_bytes")))
         checks.append(("bytes per move at most whiptail's",
                        med("taviron", "move_bytes") <= med("whiptail", "move_bytes")))
     checks.append(("Esc to exit under 50 ms", (med("taviron", "leave_ms") or 1e9) < 50))
-    checks.append(("Enter to exit within 1.1 × /bin/true",
-                   bool(enter_true) and statistics.median(enter_true) <= 1.1))
+    checks.append(("Enter to exit within 1.0 × /bin/true",
+                   bool(enter_true) and statistics.median(enter_true) <= 1.0))
     if "smenu" in names and med("smenu", "rss_kb") is not None:
-        checks.append(("peak memory at most smenu's",
-                       med("taviron", "rss_kb") <= med("smenu", "rss_kb")))
+        checks.append(("peak memory at most 0.6 × smenu's",
+                       med("taviron", "rss_kb") <= 0.6 * med("smenu", "rss_kb")))
     checks.append(("no measurable CPU while waiting (under 1 ms in 2 s)",
                    max(r.get("taviron", {}).get("cpu_wait_ms", 1e9) for r in rounds) < 1))
     checks.append(("no typed-ahead key lost",

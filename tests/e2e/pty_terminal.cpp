@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/cp437.h"
+#include "vterm_feed.h"
 
 namespace taviron {
 namespace {
@@ -116,7 +117,8 @@ void ReadOutput(PtyTerminal& terminal, int timeout) {
   const ssize_t count = read(terminal.master, chunk, sizeof chunk);
   if (count <= 0) return;
   terminal.output.append(chunk, static_cast<std::size_t>(count));
-  vterm_input_write(terminal.vt, chunk, static_cast<std::size_t>(count));
+  terminal.rendered +=
+      FeedWholeCharacters(terminal.vt, std::string_view(terminal.output).substr(terminal.rendered));
 }
 
 int Remaining(Clock::time_point deadline) {

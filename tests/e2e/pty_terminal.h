@@ -50,6 +50,7 @@ struct PtyTerminal {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   std::string output;            // every byte the program wrote to the terminal
+  std::size_t rendered = 0;      // how many of them the emulator has seen
   std::optional<int> exit_code;  // 128 + n for a program ended by signal n
   bool cursor_visible = true;
   int cursor_shape = 0;  // VTERM_PROP_CURSORSHAPE_*, 0 before the program sets one

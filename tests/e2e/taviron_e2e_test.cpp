@@ -11,80 +11,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
-#include "driver/program.h"
-#include "hosts/memory/memory_host.h"
 #include "hosts/terminal/terminal_host.h"
 #include "menu_fixture.h"
 #include "platform/cp437.h"
+#include "pc_screen.h"
 #include "pty_terminal.h"
 
 namespace taviron {
 namespace {
-
-// The PC screen of the same command when it first waits for a key.
-struct PcScreen {
-  std::vector<std::uint16_t> cells;
-  int rows = 25;
-  ColourDepth depth = ColourDepth::kSixteen;
-};
-
-PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& arguments,
-                         const TerminalFacts& facts) {
-  MemoryHost host;
-  MachineConfig config = MachineConfigFor(facts);
-  config.arguments = {TAVIRON_PROGRAM};
-  config.arguments.insert(config.arguments.end(), arguments.begin(), arguments.end());
-  config.current_directory = folder.path.string();
-  RunProgram(host, config);  // with no keys: to its end or its first wait for a key
-  const Machine& shown = host.final_machine();
-  PcScreen screen{.rows = shown.bios_rows_minus_one + 1, .depth = facts.depth};
-  for (int row = 1; row <= screen.rows; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      screen.cells.push_back(static_cast<std::uint16_t>(DisplayedCell(shown, column - 1, row - 1)));
-    }
-  }
-  return screen;
-}
-
-// Compares PC rows first..last with the terminal from terminal row `top` and
-// column `left` on: glyphs, colours (none at all without colours) and bold.
-// Text left on the terminal after the end is ordinary output: there a cell
-// that shows nothing may be a blank in the terminal's own colours. Returns
-// where the cells differ, empty when nowhere.
-std::string Differences(const PtyTerminal& terminal, const PcScreen& screen, int first, int last,
-                        int top, int left, bool left_as_output = false) {
-  std::string differences;
-  int count = 0;
-  for (int row = first; row <= last; ++row) {
-    for (int column = 0; column < 80; ++column) {
-      const std::uint16_t pc = screen.cells[static_cast<std::size_t>(row * 80 + column)];
-      const CellStyle style = StyleOf(static_cast<std::uint8_t>(pc >> 8), screen.depth);
-      const VTermScreenCell cell = CellAt(terminal, top + row - first, left + column);
-      const char32_t glyph = style.hidden ? U' ' : Cp437Glyph(static_cast<std::uint8_t>(pc));
-      const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
-      bool same = shown == glyph && (cell.attrs.bold != 0) == style.bold;
-      if (left_as_output && ShowsNothing(pc)) {
-        same = shown == U' ' && BackgroundIndex(cell) <= 0;
-      } else if (screen.depth == ColourDepth::kNone) {
-        same = same && (cell.attrs.reverse != 0) == style.reverse && ForegroundIndex(cell) == -1 &&
-               BackgroundIndex(cell) == -1;
-      } else {
-        same = same && ForegroundIndex(cell) == style.foreground &&
-               BackgroundIndex(cell) == style.background;
-      }
-      if (!same && ++count <= 5) {
-        differences +=
-            "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + "; ";
-      }
-    }
-  }
-  return count > 5 ? differences + std::to_string(count) + " cells in all" : differences;
-}
 
 void StartMenu(PtyTerminal& terminal, const PtyOptions& options, const std::string& shows) {
   StartInPty(terminal, options);

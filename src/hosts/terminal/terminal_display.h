@@ -1,6 +1,7 @@
-// The curses side of the terminal host: opens the terminal, shows the PC
-// screen on it (only changed cells are sent), suspends and resumes, and puts
-// the terminal back. The terminal host owns the display's state.
+// The display side of the terminal host: opens the terminal and reads its
+// entry in the terminal database, shows the PC screen on it through the
+// terminal writer, suspends and resumes, and puts the terminal back. The
+// terminal host owns the display's state.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace taviron {
 
-// Opens /dev/tty and starts curses on it (catching the host's signals first).
+// Opens /dev/tty and takes it over (catching the host's signals first).
 // Returns an empty text and fills facts, or one line saying why not.
 std::string OpenTerminalDisplay(TerminalDisplay& display, const TerminalOptions& options,
                                 TerminalFacts& facts);
@@ -28,14 +29,14 @@ void ResizeTerminalDisplay(TerminalDisplay& display);
 void SuspendTerminalDisplay(TerminalDisplay& display);
 void ResumeTerminalDisplay(TerminalDisplay& display);
 
-// Ends curses: mouse reporting off, the screen before the program back (or
-// the screen cleared where there is no alternate screen). With the terminal
+// Ends the display: mouse reporting off, the screen before the program back
+// (or the screen cleared where there is no alternate screen). With the terminal
 // gone nothing is written.
 void LeaveTerminalDisplay(TerminalDisplay& display, bool terminal_alive);
 // After LeaveTerminalDisplay: writes the rows of the machine's screen from the
 // first to the last that shows anything, in their colours, as ordinary output.
 void WriteLastingText(TerminalDisplay& display, const Machine& machine);
-// Frees curses and the terminal and puts the signal handlers back.
+// Frees the terminal and its entry and puts the signal handlers back.
 void CloseTerminalDisplay(TerminalDisplay& display);
 
 }  // namespace taviron

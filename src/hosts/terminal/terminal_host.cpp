@@ -221,7 +221,9 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
 // not the PC mouse's and leaves the buttons as they were.
 bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed) {
   const std::optional<ScreenCell> cell =
-      ScreenCellAt(display_.placement, mouse.column - 1, mouse.row - 1);
+      display_.writer
+          ? ScreenCellAt(display_.writer->placement(), mouse.column - 1, mouse.row - 1)
+          : std::nullopt;
   std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
   if (!cell && mouse.action == TerminalMouse::Action::kPress) buttons = buttons_;
   if (buttons != buttons_ && buttons_changed) return false;

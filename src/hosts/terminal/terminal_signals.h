@@ -14,9 +14,8 @@
 
 namespace taviron {
 
-// Catches the signals on a new pipe: nothing caught before counts. Call
-// before curses starts, so that curses leaves them to us. False when no pipe
-// could be made.
+// Catches the signals on a new pipe: nothing caught before counts. False
+// when no pipe could be made.
 bool StartTerminalSignals();
 // Puts back the handlers that were in place before, and closes the pipe.
 void StopTerminalSignals();

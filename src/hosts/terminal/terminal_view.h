@@ -1,6 +1,6 @@
 // How the PC screen sits on a terminal: which of its cells show where, and
 // the terminal colours and attributes each PC attribute byte becomes. Pure
-// arithmetic, kept apart from curses so that it can be checked in tables.
+// arithmetic, kept apart from the terminal so that it can be checked in tables.
 #pragma once
 
 #include <cstdint>

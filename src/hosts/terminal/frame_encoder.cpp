@@ -1,0 +1,390 @@
+#include "hosts/terminal/frame_encoder.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/machine.h"
+
+namespace taviron {
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr int kMostSteps = 8;  // single-step moves are tried up to this many
+constexpr std::uint8_t kBlank = 0x20;
+
+// setf/setb number colours as the PC does (1 blue, 4 red).
+short InColourOrder(int colour, bool pc_order) {
+  constexpr std::array<short, 8> kSwapped = {0, 4, 2, 6, 1, 5, 3, 7};
+  return static_cast<short>(pc_order ? (colour & 8) | kSwapped[colour & 7] : colour);
+}
+
+bool IsSgrParameter(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+
+std::size_t Utf8Length(char32_t glyph) {
+  if (glyph < 0x80) return 1;
+  if (glyph < 0x800) return 2;
+  return glyph < 0x10000 ? 3 : 4;
+}
+
+// Sends the parts in order, each run of SGR parts as one sequence.
+void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& parts) {
+  std::size_t index = 0;
+  while (index < parts.size()) {
+    if (!parts[index]->sgr) {
+      out += parts[index++]->text;
+      continue;
+    }
+    std::size_t end = index;
+    while (end < parts.size() && parts[end]->sgr) ++end;
+    out += "\x1b[";
+    if (end - index == 1) {
+      out += parts[index]->text;
+    } else {
+      for (std::size_t part = index; part < end; ++part) {
+        if (part > index) out += ';';
+        out += parts[part]->text.empty() ? "0" : parts[part]->text;
+      }
+    }
+    out += 'm';
+    index = end;
+  }
+}
+
+std::optional<std::string> Repeated(const std::string& step, int count) {
+  if (step.empty() || count > kMostSteps) return std::nullopt;
+  std::string text;
+  for (int i = 0; i < count; ++i) text += step;
+  return text;
+}
+
+std::optional<std::string> Counted(const std::string& capability, int count) {
+  if (capability.empty()) return std::nullopt;
+  return ExpandCapability(capability, count);
+}
+
+void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
+  if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
+}
+
+}  // namespace
+
+CapabilityParts SplitSgr(std::string_view text) {
+  CapabilityParts parts;
+  std::string bytes;
+  std::size_t index = 0;
+  while (index < text.size()) {
+    if (text[index] == kEsc && index + 1 < text.size() && text[index + 1] == '[') {
+      std::size_t end = index + 2;
+      while (end < text.size() && IsSgrParameter(text[end])) ++end;
+      if (end < text.size() && text[end] == 'm') {
+        if (!bytes.empty()) parts.push_back({.text = std::exchange(bytes, {})});
+        parts.push_back(
+            {.sgr = true, .text = std::string(text.substr(index + 2, end - index - 2))});
+        index = end + 1;
+        continue;
+      }
+    }
+    bytes += text[index++];
+  }
+  if (!bytes.empty()) parts.push_back({.text = bytes});
+  return parts;
+}
+
+FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows,
+                           int columns)
+    : capabilities_(capabilities), depth_(depth), rows_(rows), columns_(columns) {
+  const int without_colour =
+      depth == ColourDepth::kNone ? 0 : capabilities.attributes_without_colour;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const CellStyle style = StyleOf(static_cast<std::uint8_t>(attribute), depth);
+    Pen& pen = pens_[static_cast<std::size_t>(attribute)];
+    pen.bold = style.bold && (without_colour & kNoColourBold) == 0;
+    pen.blink = style.blink && (without_colour & kNoColourBlink) == 0;
+    pen.reverse = style.reverse && (without_colour & kNoColourReverse) == 0;
+    if (depth != ColourDepth::kNone) {
+      pen.foreground = style.foreground;
+      pen.background = style.background;
+    }
+    hidden_[static_cast<std::size_t>(attribute)] = style.hidden;
+  }
+  // The SGR part of sgr0 resets; the rest (a character set choice, as in
+  // xterm's ESC ( B) is sent once where a frame starts after other output.
+  for (CapabilityPart& part : SplitSgr(capabilities.plain)) {
+    if (part.sgr) reset_.push_back(std::move(part));
+  }
+  if (reset_.empty()) reset_ = SplitSgr(capabilities.plain);
+  bold_ = SplitSgr(capabilities.bold);
+  blink_ = SplitSgr(capabilities.blink);
+  reverse_ = SplitSgr(capabilities.reverse);
+  const int colours = depth == ColourDepth::kSixteen ? 16 : depth == ColourDepth::kEight ? 8 : 0;
+  for (int colour = 0; colour < colours; ++colour) {
+    const int number = InColourOrder(colour, capabilities.pc_colour_order);
+    foreground_[static_cast<std::size_t>(colour)] =
+        SplitSgr(ExpandCapability(capabilities.foreground, number));
+    background_[static_cast<std::size_t>(colour)] =
+        SplitSgr(ExpandCapability(capabilities.background, number));
+  }
+}
+
+void FrameEncoder::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  cursor_ = {};
+}
+
+void FrameEncoder::Forget() {
+  cursor_ = {};
+  pen_known_ = false;
+}
+
+std::uint16_t FrameEncoder::ShownForm(std::uint16_t cell) const {
+  const auto attribute = static_cast<std::uint8_t>(cell >> 8);
+  if ((cell & 0xFF) != 0 && !hidden_[attribute]) return cell;
+  return static_cast<std::uint16_t>(attribute << 8 | kBlank);
+}
+
+void FrameEncoder::DrawAll(std::string& out, const ScreenPlacement& place,
+                           std::span<std::uint16_t> shown, std::span<const std::uint16_t> cells) {
+  Pen pen;
+  const std::uint16_t cleared = ClearedCell(place, cells, pen);
+  UsePen(out, pen);
+  out += capabilities_.clear;
+  cursor_ = {.row = 0};
+  for (int row = 0; row < place.rows; ++row) {
+    const auto first =
+        static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
+    std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(first), place.columns, cleared);
+  }
+  DrawChanges(out, place, shown, cells);
+}
+
+// What the cleared terminal shows, and the pen to clear with: blank in the
+// terminal's default colours, or, where erasing takes the background colour
+// and the PC screen covers the whole terminal, blank in the colours of most
+// blank cells. kUnknownCell when no PC cell looks like the cleared one.
+std::uint16_t FrameEncoder::ClearedCell(const ScreenPlacement& place,
+                                        std::span<const std::uint16_t> cells, Pen& pen) const {
+  const bool whole =
+      place.top == 0 && place.left == 0 && place.rows == rows_ && place.columns == columns_;
+  const bool coloured = whole && capabilities_.erase_keeps_background;
+  std::array<int, 256> blanks{};
+  for (int row = 0; row < place.rows; ++row) {
+    for (int column = 0; column < place.columns; ++column) {
+      const std::uint16_t cell = ShownForm(cells[static_cast<std::size_t>(
+          (place.first_row + row) * kScreenColumns + place.first_column + column)]);
+      if ((cell & 0xFF) == kBlank) ++blanks[cell >> 8];
+    }
+  }
+  int best = -1;
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    const Pen& candidate = pens_[static_cast<std::size_t>(attribute)];
+    const bool erasable = !candidate.bold && !candidate.blink && !candidate.reverse &&
+                          (coloured || candidate == Pen{});
+    const int count = blanks[static_cast<std::size_t>(attribute)];
+    if (erasable && count > 0 && (best < 0 || count > blanks[static_cast<std::size_t>(best)])) {
+      best = attribute;
+    }
+  }
+  if (best < 0 || capabilities_.clear.empty()) {
+    pen = Pen{};
+    return kUnknownCell;
+  }
+  pen = pens_[static_cast<std::size_t>(best)];
+  return static_cast<std::uint16_t>(best << 8 | kBlank);
+}
+
+void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
+                               std::span<std::uint16_t> shown,
+                               std::span<const std::uint16_t> cells) {
+  const bool last_cell_scrolls = capabilities_.wraps && !capabilities_.wrap_delayed;
+  const auto columns = static_cast<std::size_t>(place.columns);
+  for (int row = 0; row < place.rows; ++row) {
+    const int terminal_row = place.top + row;
+    const auto first =
+        static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
+    const std::span<std::uint16_t> shown_row = shown.subspan(first, columns);
+    const std::span<const std::uint16_t> cells_row = cells.subspan(first, columns);
+    for (std::size_t column = 0; column < columns; ++column) {
+      const std::uint16_t cell = ShownForm(cells_row[column]);
+      if (shown_row[column] == cell) continue;
+      const int terminal_column = place.left + static_cast<int>(column);
+      if (last_cell_scrolls && terminal_row == rows_ - 1 && terminal_column == columns_ - 1) {
+        if (column > 0) {
+          shown_row[column - 1] = ShownForm(cells_row[column - 1]);
+          DrawLastCell(out, cell, shown_row[column - 1]);
+        }
+        shown_row[column] = cell;
+        continue;
+      }
+      if (!RewriteGap(out, terminal_row, terminal_column, place.left, shown_row, cells_row)) {
+        MoveToWrite(out, terminal_row, terminal_column);
+      }
+      Write(out, cell);
+      shown_row[column] = cell;
+    }
+  }
+}
+
+// Reaches a cell on the cursor's row by writing again the unchanged cells
+// before it, where that is shorter than a move and needs no other colours.
+bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
+                              std::span<const std::uint16_t> shown_row,
+                              std::span<const std::uint16_t> cells_row) {
+  if (cursor_.row != row || cursor_.wrapped || !pen_known_) return false;
+  if (cursor_.column >= column || cursor_.column < left) return false;
+  const auto first = static_cast<std::size_t>(cursor_.column - left);
+  const auto end = static_cast<std::size_t>(column - left);
+  std::size_t length = 0;
+  for (std::size_t index = first; index < end; ++index) {
+    const std::uint16_t cell = ShownForm(cells_row[index]);
+    if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
+    length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+  }
+  if (length > CheapestMove(row, column).size()) return false;
+  for (std::size_t index = first; index < end; ++index) Write(out, cells_row[index]);
+  return true;
+}
+
+// The bottom-right cell of a terminal that moves on to a new line as soon as
+// its last column is written, which scrolls the screen there: written with
+// the wrap turned off, or one column early and pushed into place by
+// inserting the cell before it; not at all where the terminal can do neither.
+void FrameEncoder::DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before) {
+  const TerminalCapabilities& c = capabilities_;
+  const int row = rows_ - 1;
+  const int column = columns_ - 1;
+  if (!c.wrap_off.empty() && !c.wrap_on.empty()) {
+    MoveToWrite(out, row, column);
+    out += c.wrap_off;
+    Write(out, cell);
+    out += c.wrap_on;
+    cursor_ = {};
+    return;
+  }
+  const bool insert_mode = !c.insert_on.empty() && !c.insert_off.empty();
+  if (column < 1 || (!insert_mode && c.insert_one.empty() && c.insert_blanks.empty())) return;
+  MoveToWrite(out, row, column - 1);
+  Write(out, cell);
+  MoveTo(out, row, column - 1);
+  if (insert_mode) {
+    out += c.insert_on;
+    Write(out, before);
+    out += c.insert_off;
+    return;
+  }
+  out += c.insert_one.empty() ? ExpandCapability(c.insert_blanks, 1) : c.insert_one;
+  Write(out, before);
+}
+
+void FrameEncoder::MoveTo(std::string& out, int row, int column) {
+  if (cursor_.row == row && cursor_.column == column && !cursor_.wrapped) return;
+  if (!capabilities_.moves_keep_attributes && (!pen_known_ || pen_ != Pen{})) UsePen(out, Pen{});
+  out += CheapestMove(row, column);
+  cursor_ = {.row = row, .column = column};
+}
+
+void FrameEncoder::MoveToWrite(std::string& out, int row, int column) {
+  if (cursor_.row == row && cursor_.column == column) return;  // also right after a wrap
+  MoveTo(out, row, column);
+}
+
+std::string FrameEncoder::CheapestMove(int row, int column) const {
+  std::string best = ExpandCapability(capabilities_.move, row, column);
+  if (row == 0 && column == 0 && !capabilities_.home.empty() &&
+      capabilities_.home.size() < best.size()) {
+    best = capabilities_.home;
+  }
+  if (cursor_.row < 0 || cursor_.wrapped) return best;
+  std::string relative = RelativeMove(row, column);
+  return !relative.empty() && relative.size() < best.size() ? relative : best;
+}
+
+// The shortest move from the known cursor: down or up by steps or by a
+// count, perhaps back to the line start, then across by column, steps or
+// a count. Empty when the terminal offers none.
+std::string FrameEncoder::RelativeMove(int row, int column) const {
+  const TerminalCapabilities& c = capabilities_;
+  const int rows = row - cursor_.row;
+  std::vector<std::pair<std::string, int>> starts;  // after moving vertically: bytes, column
+  const auto add_vertical = [&](std::optional<std::string> text) {
+    if (!text) return;
+    starts.emplace_back(*text, cursor_.column);
+    if (!c.line_start.empty()) starts.emplace_back(*text + c.line_start, 0);
+  };
+  if (rows == 0) add_vertical(std::string());
+  if (rows > 0) {
+    add_vertical(Repeated(c.down, rows));
+    add_vertical(Counted(c.move_down, rows));
+  }
+  if (rows < 0) {
+    add_vertical(Repeated(c.up, -rows));
+    add_vertical(Counted(c.move_up, -rows));
+  }
+  std::optional<std::string> best;
+  for (const auto& [vertical, from] : starts) {
+    const int columns = column - from;
+    std::optional<std::string> across;
+    if (columns == 0) across = std::string();
+    KeepShorter(across, Counted(c.move_to_column, column));
+    if (columns < 0) {
+      KeepShorter(across, Repeated(c.left, -columns));
+      KeepShorter(across, Counted(c.move_left, -columns));
+    }
+    if (columns > 0) {
+      KeepShorter(across, Repeated(c.right, columns));
+      KeepShorter(across, Counted(c.move_right, columns));
+    }
+    if (across) KeepShorter(best, vertical + *across);
+  }
+  return best.value_or(std::string());
+}
+
+void FrameEncoder::UsePen(std::string& out, const Pen& pen) {
+  if (pen_known_ && pen_ == pen) return;
+  const bool reset = !pen_known_ || (pen_.bold && !pen.bold) || (pen_.blink && !pen.blink) ||
+                     (pen_.reverse && !pen.reverse) ||
+                     (pen.foreground < 0 && pen_.foreground >= 0) ||
+                     (pen.background < 0 && pen_.background >= 0);
+  const Pen from = reset ? Pen{} : pen_;
+  std::vector<const CapabilityPart*> parts;
+  const auto add = [&parts](const CapabilityParts& added) {
+    for (const CapabilityPart& part : added) parts.push_back(&part);
+  };
+  if (reset) add(reset_);
+  if (pen.bold && !from.bold) add(bold_);
+  if (pen.blink && !from.blink) add(blink_);
+  if (pen.reverse && !from.reverse) add(reverse_);
+  if (pen.foreground >= 0 && pen.foreground != from.foreground) {
+    add(foreground_[static_cast<std::size_t>(pen.foreground)]);
+  }
+  if (pen.background >= 0 && pen.background != from.background) {
+    add(background_[static_cast<std::size_t>(pen.background)]);
+  }
+  AppendParts(out, parts);
+  pen_ = pen;
+  pen_known_ = true;
+}
+
+void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
+  const std::uint16_t shown = ShownForm(cell);
+  UsePen(out, pens_[shown >> 8]);
+  AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(shown)));
+  Advance();
+}
+
+// Where the cursor goes after a cell was written: one column on; after the
+// last column nowhere else where the terminal does not wrap, else to the
+// next line's start, but only for text (a delayed wrap leaves the cursor in
+// the last column until the next character comes).
+void FrameEncoder::Advance() {
+  if (cursor_.row < 0) return;
+  if (cursor_.column + 1 < columns_) {
+    cursor_ = {.row = cursor_.row, .column = cursor_.column + 1};
+  } else if (capabilities_.wraps) {
+    cursor_ = cursor_.row + 1 < rows_ ? Cursor{.row = cursor_.row + 1, .wrapped = true} : Cursor{};
+  }
+}
+
+}  // namespace taviron

@@ -1,0 +1,108 @@
+// The bytes that turn what a terminal shows into the PC screen: only the
+// cells that differ, each run of them reached by the cheapest cursor move the
+// terminal offers, each change of colours and attributes as one SGR sequence
+// where the terminal's strings allow joining them. The encoder keeps track of
+// where the terminal's cursor is and what it writes with; it only appends to
+// a string, so that tables of cases check it without a terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/terminal/terminal_database.h"
+#include "hosts/terminal/terminal_view.h"
+
+namespace taviron {
+
+// The colours and attributes the terminal writes with.
+struct Pen {
+  short foreground = -1;  // terminal colour (ANSI order); -1 the terminal's default
+  short background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool operator==(const Pen&) const = default;
+};
+
+// One part of a capability string: the parameters of one SGR sequence
+// ("ESC [ ... m", joinable with others), or bytes to send as they are.
+struct CapabilityPart {
+  bool sgr = false;
+  std::string text;
+};
+using CapabilityParts = std::vector<CapabilityPart>;
+
+// Splits a capability string into its SGR sequences and the bytes between.
+CapabilityParts SplitSgr(std::string_view text);
+
+// A cell of the copy of what the terminal shows that nobody knows (after a
+// clear in colours the cells show none of the PC's). No PC cell takes this
+// form in the copy: see FrameEncoder::ShownForm.
+constexpr std::uint16_t kUnknownCell = 0;
+
+class FrameEncoder {
+ public:
+  // `capabilities` must outlive the encoder.
+  FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows, int columns);
+
+  // The terminal's new size; where the cursor is becomes unknown.
+  void Resize(int rows, int columns);
+  // After output that is not a frame: where the cursor is and what the
+  // terminal writes with are unknown, so the next move is absolute.
+  void Forget();
+
+  // The form of a PC cell (character, attribute in the high byte) in the copy
+  // of what the terminal shows: cells that look alike by their character
+  // have one form.
+  std::uint16_t ShownForm(std::uint16_t cell) const;
+  const Pen& PenOf(std::uint8_t attribute) const { return pens_[attribute]; }
+
+  // `shown` and `cells` hold whole PC screens, 80 cells a row; the placement
+  // says which of them the terminal shows where. DrawAll clears the terminal
+  // first; both leave `shown` equal to what the terminal shows.
+  void DrawAll(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
+               std::span<const std::uint16_t> cells);
+  void DrawChanges(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
+                   std::span<const std::uint16_t> cells);
+
+  void MoveTo(std::string& out, int row, int column);
+  void UsePen(std::string& out, const Pen& pen);
+  // A cell's glyph in its colours where the cursor is.
+  void Write(std::string& out, std::uint16_t cell);
+
+ private:
+  struct Cursor {
+    int row = -1;  // -1: unknown
+    int column = 0;
+    bool wrapped = false;  // after the last column: text goes on here, moves must be absolute
+  };
+
+  std::string CheapestMove(int row, int column) const;
+  std::string RelativeMove(int row, int column) const;
+  void MoveToWrite(std::string& out, int row, int column);
+  bool RewriteGap(std::string& out, int row, int column, int left,
+                  std::span<const std::uint16_t> shown_row,
+                  std::span<const std::uint16_t> cells_row);
+  void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
+  void Advance();
+  std::uint16_t ClearedCell(const ScreenPlacement& place, std::span<const std::uint16_t> cells,
+                            Pen& pen) const;
+
+  const TerminalCapabilities& capabilities_;
+  ColourDepth depth_;
+  int rows_;
+  int columns_;
+  Cursor cursor_;
+  bool pen_known_ = false;
+  Pen pen_;
+  std::array<Pen, 256> pens_{};
+  std::array<bool, 256> hidden_{};
+  CapabilityParts reset_, bold_, blink_, reverse_;
+  std::array<CapabilityParts, 16> foreground_, background_;
+};
+
+}  // namespace taviron

@@ -1,0 +1,200 @@
+#include "hosts/terminal/terminal_writer.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <tuple>
+#include <utility>
+
+namespace taviron {
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+
+// The terminal's size as it says, else as its entry says, else 24 x 80.
+std::pair<int, int> SizeOf(int fd, const TerminalCapabilities& capabilities) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_row, size.ws_col};
+  }
+  return {capabilities.height > 0 ? capabilities.height : 24,
+          capabilities.width > 0 ? capabilities.width : 80};
+}
+
+// Keys as they are typed (no line editing, echo or signal keys, Enter as
+// CR), and a line feed that only moves down, which the encoder's moves use.
+termios RawModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+}  // namespace
+
+TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth,
+                               bool mouse)
+    : fd_(fd),
+      capabilities_(capabilities),
+      depth_(depth),
+      mouse_(mouse),
+      encoder_(capabilities_, depth, rows_, columns_) {
+  tcgetattr(fd_, &found_);
+  Resume();
+}
+
+void TerminalWriter::ShowFrame(std::span<const std::uint16_t> cells, int screen_rows,
+                               const CursorLook& cursor) {
+  out_.clear();
+  const bool first = !taken_over_;
+  if (first) TakeOver();
+  if (screen_rows != screen_rows_) {
+    screen_rows_ = screen_rows;
+    placement_ = PlaceScreen(screen_rows_, rows_, columns_);
+    redraw_ = true;
+  }
+  if (redraw_) {
+    encoder_.DrawAll(out_, placement_, shown_, cells);
+  } else {
+    encoder_.DrawChanges(out_, placement_, shown_, cells);
+  }
+  redraw_ = false;
+  PlaceCursor(cursor);
+  if (first && mouse_) out_ += kMouseOn;
+  Flush();
+}
+
+void TerminalWriter::Resize() {
+  std::tie(rows_, columns_) = SizeOf(fd_, capabilities_);
+  encoder_.Resize(rows_, columns_);
+  placement_ = PlaceScreen(screen_rows_, rows_, columns_);
+  redraw_ = true;
+}
+
+void TerminalWriter::Suspend() {
+  out_.clear();
+  GiveBack(false);
+  Flush();
+  tcsetattr(fd_, TCSANOW, &found_);
+}
+
+void TerminalWriter::Resume() {
+  const termios raw = RawModes(found_);
+  tcsetattr(fd_, TCSANOW, &raw);
+  Resize();
+}
+
+void TerminalWriter::Leave(bool terminal_alive) {
+  if (terminal_alive) {
+    out_.clear();
+    GiveBack(true);
+    Flush();
+  }
+  tcsetattr(fd_, TCSANOW, &found_);
+}
+
+void TerminalWriter::WriteLastingText(std::span<const std::uint16_t> cells, int screen_rows) {
+  const auto row_cells = [&cells](int row) {
+    return cells.subspan(static_cast<std::size_t>(row * kScreenColumns), kScreenColumns);
+  };
+  const auto shows_something = [&row_cells](int row) {
+    for (const std::uint16_t cell : row_cells(row)) {
+      if (!ShowsNothing(cell)) return true;
+    }
+    return false;
+  };
+  int first = 0;
+  int last = screen_rows - 1;
+  while (first <= last && !shows_something(first)) ++first;
+  while (last >= first && !shows_something(last)) --last;
+  out_.clear();
+  for (int row = first; row <= last; ++row) {
+    const std::span<const std::uint16_t> line = row_cells(row);
+    std::size_t end = line.size();
+    while (end > 0 && ShowsNothing(line[end - 1])) --end;
+    encoder_.Forget();
+    for (std::size_t column = 0; column < end; ++column) encoder_.Write(out_, line[column]);
+    out_ += capabilities_.plain;
+    out_ += "\r\n";
+  }
+  Flush();
+}
+
+// Settings sent with the first frame: the alternate screen, sgr0 in full
+// (also the character set that its SGR part used later leaves alone), and
+// no scroll region or insert mode left by an earlier program.
+void TerminalWriter::TakeOver() {
+  out_ += capabilities_.enter_alternate;
+  out_ += capabilities_.plain;
+  out_ += ExpandCapability(capabilities_.scroll_region, 0, rows_ - 1);
+  out_ += capabilities_.insert_off;
+  encoder_.Forget();
+  redraw_ = true;
+  cursor_visibility_ = -1;
+  taken_over_ = true;
+}
+
+// Mouse reports off, the terminal's own cursor style and colours, the cursor
+// shown, and the screen before the program; without an alternate screen the
+// screen cleared if asked and the cursor at the bottom left. Nothing before
+// the first frame took the terminal over.
+void TerminalWriter::GiveBack(bool clear) {
+  if (!taken_over_) return;
+  if (mouse_) out_ += kMouseOff;
+  SetCursorStyle(0);
+  out_ += capabilities_.plain;
+  if (depth_ != ColourDepth::kNone) out_ += capabilities_.default_colours;
+  if (capabilities_.leave_alternate.empty()) {
+    if (clear) out_ += capabilities_.clear;
+    out_ += ExpandCapability(capabilities_.move, rows_ - 1, 0);
+  }
+  out_ += capabilities_.show_cursor;
+  out_ += capabilities_.leave_alternate;
+  encoder_.Forget();
+  cursor_visibility_ = -1;
+  taken_over_ = false;
+}
+
+// A hidden cursor stays wherever the last cell left it.
+void TerminalWriter::PlaceCursor(const CursorLook& cursor) {
+  const ScreenPlacement& place = placement_;
+  const int row = cursor.row - place.first_row;
+  const int column = cursor.column - place.first_column;
+  const bool inside = row >= 0 && row < place.rows && column >= 0 && column < place.columns;
+  const int visibility = cursor.visible && inside ? 1 : 0;
+  if (visibility != 0) {
+    encoder_.MoveTo(out_, place.top + row, place.left + column);
+    SetCursorStyle(cursor.style);
+  }
+  if (visibility != cursor_visibility_) {
+    out_ += visibility != 0 ? capabilities_.show_cursor : capabilities_.hide_cursor;
+    cursor_visibility_ = visibility;
+  }
+}
+
+void TerminalWriter::SetCursorStyle(int style) {
+  if (style == cursor_style_) return;
+  const std::string sequence = style == 0 ? capabilities_.default_cursor_style
+                                          : ExpandCapability(capabilities_.cursor_style, style);
+  if (sequence.empty()) return;
+  out_ += sequence;
+  cursor_style_ = style;
+}
+
+// One write() for all of it, unless a signal or a full terminal breaks it.
+void TerminalWriter::Flush() {
+  std::size_t written = 0;
+  while (written < out_.size()) {
+    const ssize_t count = write(fd_, out_.data() + written, out_.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;  // the terminal is gone
+    written += static_cast<std::size_t>(count);
+  }
+  out_.clear();
+}
+
+}  // namespace taviron

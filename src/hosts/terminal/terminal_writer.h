@@ -1,0 +1,83 @@
+// The display path of the terminal host: a copy of what the terminal shows,
+// brought up to the PC screen in one write() per frame. The first frame
+// (again after a suspend) takes the terminal over: its alternate screen,
+// scroll region and insert mode reset, raw keys, mouse reports. Suspending
+// and leaving put it back as it was found. Output that is not a frame makes
+// the next frame start from absolute moves.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "hosts/terminal/frame_encoder.h"
+#include "hosts/terminal/terminal_database.h"
+#include "hosts/terminal/terminal_view.h"
+#include "platform/machine.h"
+
+namespace taviron {
+
+// The PC cursor as the terminal should show it.
+struct CursorLook {
+  int row = 0;  // PC screen cell, 0-based
+  int column = 0;
+  bool visible = false;
+  int style = 0;  // DECSCUSR number (1 blinking block, 3 blinking underline); 0 the terminal's own
+};
+
+class TerminalWriter {
+ public:
+  // Takes over the terminal on fd (which stays the caller's): raw keys from
+  // now on, the rest with the first frame.
+  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse);
+  TerminalWriter(const TerminalWriter&) = delete;
+  TerminalWriter& operator=(const TerminalWriter&) = delete;
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // Where the PC screen stands on the terminal, as the last frame placed it.
+  const ScreenPlacement& placement() const { return placement_; }
+
+  // Shows the PC screen, `screen_rows` rows of 80 cells, and its cursor.
+  void ShowFrame(std::span<const std::uint16_t> cells, int screen_rows, const CursorLook& cursor);
+  // Takes the terminal's size anew; the next frame draws everything.
+  void Resize();
+  // The terminal as it was before the program, and back again.
+  void Suspend();
+  void Resume();
+  // Puts the terminal back for good, clearing what was drawn where there is
+  // no alternate screen. With the terminal gone nothing is written.
+  void Leave(bool terminal_alive);
+  // After Leave: the PC screen's rows from the first to the last that shows
+  // anything, in their colours, as ordinary output.
+  void WriteLastingText(std::span<const std::uint16_t> cells, int screen_rows);
+
+ private:
+  void TakeOver();
+  void GiveBack(bool clear);
+  void PlaceCursor(const CursorLook& cursor);
+  void SetCursorStyle(int style);
+  void Flush();
+
+  int fd_;
+  TerminalCapabilities capabilities_;
+  ColourDepth depth_;
+  bool mouse_;
+  termios found_{};  // the modes the terminal had
+  int rows_ = 24;
+  int columns_ = 80;
+  int screen_rows_ = 25;
+  ScreenPlacement placement_;
+  FrameEncoder encoder_;
+  std::array<std::uint16_t, kScreenColumns * 50> shown_{};
+  bool taken_over_ = false;  // the first frame's settings were sent
+  bool redraw_ = true;
+  int cursor_visibility_ = -1;  // as last sent; -1 unknown
+  int cursor_style_ = 0;
+  std::string out_;
+};
+
+}  // namespace taviron

@@ -1,0 +1,72 @@
+#include "hosts/terminal/terminal_database.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace taviron {
+namespace {
+
+// The flags and strings the writer's choices depend on, as the installed
+// terminal database gives them for the terminals the program is tried on.
+TEST(TerminalDatabase, ReadsTheFlagsThatChangeWhatIsDrawn) {
+  const struct {
+    const char* term;
+    bool wraps, wrap_delayed, erase_keeps_background, alternate_screen, can_hide_cursor, mouse;
+    int colours;
+    int attributes_without_colour;
+  } kCases[] = {
+      {"xterm-256color", true, true, true, true, true, true, 256, 0},
+      {"xterm", true, true, true, true, true, true, 8, 0},
+      {"screen", true, true, false, true, true, true, 8, 0},
+      {"tmux-256color", true, true, false, true, true, true, 256, 0},
+      {"rxvt-unicode-256color", true, true, true, true, true, true, 256, 0},
+      {"linux", true, true, true, false, true, true, 8, 18},
+      {"vt100", true, true, false, false, false, false, 0, 0},
+      {"ansi", true, false, false, false, false, false, 8, 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.term);
+    TerminalDatabase database;
+    ASSERT_EQ(database.Load(c.term, STDOUT_FILENO), "");
+    const TerminalCapabilities& capabilities = database.capabilities();
+    EXPECT_EQ(capabilities.wraps, c.wraps);
+    EXPECT_EQ(capabilities.wrap_delayed, c.wrap_delayed);
+    EXPECT_EQ(capabilities.erase_keeps_background, c.erase_keeps_background);
+    EXPECT_EQ(!capabilities.enter_alternate.empty(), c.alternate_screen);
+    EXPECT_EQ(!capabilities.hide_cursor.empty(), c.can_hide_cursor);
+    EXPECT_EQ(capabilities.mouse, c.mouse);
+    EXPECT_EQ(capabilities.colours, c.colours);
+    EXPECT_EQ(capabilities.attributes_without_colour, c.attributes_without_colour);
+    EXPECT_TRUE(capabilities.moves_keep_attributes);
+    EXPECT_EQ(ExpandCapability(capabilities.move, 4, 9), "\x1b[5;10H");
+  }
+}
+
+// vt100's strings carry padding ("$<5>") that a terminal with XON/XOFF flow
+// control does not need: none of it is sent.
+TEST(TerminalDatabase, PaddingGoesThroughTputs) {
+  TerminalDatabase database;
+  ASSERT_EQ(database.Load("vt100", STDOUT_FILENO), "");
+  EXPECT_EQ(database.capabilities().bold, "\x1b[1m");
+  EXPECT_EQ(database.capabilities().plain, "\x1b[m\x0f");
+  EXPECT_EQ(ExpandCapability(database.capabilities().move, 1, 2), "\x1b[2;3H");
+}
+
+TEST(TerminalDatabase, SaysWhyATerminalCannotBeDriven) {
+  const struct {
+    const char* term;
+    const char* reason;
+  } kCases[] = {
+      {"no-such-terminal", "unknown terminal type \"no-such-terminal\""},
+      {"dumb", "terminal type \"dumb\" cannot place the cursor"},
+      {"", "TERM is not set, so the terminal cannot be driven"},
+      {nullptr, "TERM is not set, so the terminal cannot be driven"},
+  };
+  for (const auto& c : kCases) {
+    TerminalDatabase database;
+    EXPECT_EQ(database.Load(c.term, STDOUT_FILENO), c.reason);
+  }
+}
+
+}  // namespace
+}  // namespace taviron
