@@ -10,6 +10,7 @@ namespace {
 constexpr int kFatalExitCode = 255;
 
 constexpr std::string_view kUsage = R"(Usage: taviron MENUFILE [nnn] [SAVEFILE]
+       taviron --keys=SCRIPT [--screen] [--rows=N] MENUFILE [nnn] [SAVEFILE]
        taviron --help | --version
 
 Shows the lines of MENUFILE as a framed menu on the terminal; the user picks
@@ -25,6 +26,12 @@ Arguments:
             time; the last entry (Quit) is never kept.
   SAVEFILE  the 256-byte save file. Default: TAVIRON.SAV.
   An empty argument counts as none.
+
+Options, in front of the arguments, to test a script without a terminal:
+  --keys=SCRIPT    types the words of SCRIPT: key names (Down Enter Esc F3
+                   Alt-X ...), characters, repeats (Down*5), click:COL,ROW ...
+  --screen         prints the last screen on standard output
+  --rows=25|43|50  the rows of the screen
 
 Exit status:
   1-18   the number of the chosen entry
