@@ -94,7 +94,7 @@ CapabilityParts SplitSgr(std::string_view text) {
 
 FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows,
                            int columns)
-    : capabilities_(capabilities), depth_(depth), rows_(rows), columns_(columns) {
+    : capabilities_(capabilities), rows_(rows), columns_(columns) {
   const int without_colour =
       depth == ColourDepth::kNone ? 0 : capabilities.attributes_without_colour;
   for (int attribute = 0; attribute < 256; ++attribute) {

@@ -93,7 +93,6 @@ class FrameEncoder {
                             Pen& pen) const;
 
   const TerminalCapabilities& capabilities_;
-  ColourDepth depth_;
   int rows_;
   int columns_;
   Cursor cursor_;
