@@ -13,6 +13,7 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr int kMostSteps = 8;  // single-step moves are tried up to this many
 constexpr std::uint8_t kBlank = 0x20;
+constexpr char kRepeatProbe = 'X';  // the character rep is expanded with
 
 // setf/setb number colours as the PC does (1 blue, 4 red).
 short InColourOrder(int colour, bool pc_order) {
@@ -115,6 +116,10 @@ FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth
     if (part.sgr) reset_.push_back(std::move(part));
   }
   if (reset_.empty()) reset_ = SplitSgr(capabilities.plain);
+  // rep writes its character (one byte) and repeats it: the character part
+  // is left out, as the glyph, in UTF-8, was just written.
+  const std::string probe = ExpandCapability(capabilities.repeat, kRepeatProbe, 2);
+  repeats_ = !probe.empty() && probe[0] == kRepeatProbe;
   bold_ = SplitSgr(capabilities.bold);
   blink_ = SplitSgr(capabilities.blink);
   reverse_ = SplitSgr(capabilities.reverse);
@@ -198,33 +203,67 @@ std::uint16_t FrameEncoder::ClearedCell(const ScreenPlacement& place,
 void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
                                std::span<std::uint16_t> shown,
                                std::span<const std::uint16_t> cells) {
-  const bool last_cell_scrolls = capabilities_.wraps && !capabilities_.wrap_delayed;
   const auto columns = static_cast<std::size_t>(place.columns);
   for (int row = 0; row < place.rows; ++row) {
-    const int terminal_row = place.top + row;
     const auto first =
         static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
-    const std::span<std::uint16_t> shown_row = shown.subspan(first, columns);
-    const std::span<const std::uint16_t> cells_row = cells.subspan(first, columns);
-    for (std::size_t column = 0; column < columns; ++column) {
-      const std::uint16_t cell = ShownForm(cells_row[column]);
-      if (shown_row[column] == cell) continue;
-      const int terminal_column = place.left + static_cast<int>(column);
-      if (last_cell_scrolls && terminal_row == rows_ - 1 && terminal_column == columns_ - 1) {
-        if (column > 0) {
-          shown_row[column - 1] = ShownForm(cells_row[column - 1]);
-          DrawLastCell(out, cell, shown_row[column - 1]);
-        }
-        shown_row[column] = cell;
-        continue;
-      }
-      if (!RewriteGap(out, terminal_row, terminal_column, place.left, shown_row, cells_row)) {
-        MoveToWrite(out, terminal_row, terminal_column);
-      }
-      Write(out, cell);
-      shown_row[column] = cell;
-    }
+    DrawRow(out, place.top + row, place.left, shown.subspan(first, columns),
+            cells.subspan(first, columns));
   }
+}
+
+// The changed cells of one row of the placement, which starts at the
+// terminal's row and column given.
+void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
+                           std::span<const std::uint16_t> cells_row) {
+  const bool ends_bottom_right =
+      row == rows_ - 1 && left + static_cast<int>(cells_row.size()) == columns_;
+  const bool last_cell_scrolls =
+      ends_bottom_right && capabilities_.wraps && !capabilities_.wrap_delayed;
+  const std::size_t end = last_cell_scrolls ? cells_row.size() - 1 : cells_row.size();
+  for (std::size_t column = 0; column < end; ++column) {
+    const std::uint16_t cell = ShownForm(cells_row[column]);
+    if (shown_row[column] == cell) continue;
+    const int terminal_column = left + static_cast<int>(column);
+    if (!RewriteGap(out, row, terminal_column, left, shown_row, cells_row)) {
+      MoveToWrite(out, row, terminal_column);
+    }
+    Write(out, cell);
+    shown_row[column] = cell;
+    column += Repeat(out, cell, shown_row.subspan(column + 1, end - column - 1),
+                     cells_row.subspan(column + 1, end - column - 1));
+  }
+  if (!last_cell_scrolls) return;
+  const std::uint16_t last = ShownForm(cells_row.back());
+  if (shown_row.back() != last && end > 0) {
+    shown_row[end - 1] = ShownForm(cells_row[end - 1]);
+    DrawLastCell(out, last, shown_row[end - 1]);
+  }
+  shown_row.back() = last;
+}
+
+// Writes the cell just written again over the changed cells after it that
+// are to show it too, with the terminal's repeat (rep) where that at least
+// halves the bytes (for fewer a terminal parses text as fast); `shown_after`
+// then holds them. Returns how many.
+std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
+                                 std::span<std::uint16_t> shown_after,
+                                 std::span<const std::uint16_t> cells_after) {
+  if (!repeats_) return 0;
+  std::size_t count = 0;
+  while (count < cells_after.size() && ShownForm(cells_after[count]) == cell &&
+         shown_after[count] != cell) {
+    ++count;
+  }
+  if (count == 0) return 0;
+  const std::string sequence =
+      ExpandCapability(capabilities_.repeat, kRepeatProbe, static_cast<int>(count + 1));
+  const std::size_t glyph_length = Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+  if (2 * (sequence.size() - 1) > count * glyph_length) return 0;
+  out.append(sequence, 1);
+  for (std::size_t i = 0; i < count; ++i) Advance();
+  std::fill_n(shown_after.begin(), count, cell);
+  return count;
 }
 
 // Reaches a cell on the cursor's row by writing again the unchanged cells

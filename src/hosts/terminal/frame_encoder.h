@@ -84,10 +84,14 @@ class FrameEncoder {
   std::string CheapestMove(int row, int column) const;
   std::string RelativeMove(int row, int column) const;
   void MoveToWrite(std::string& out, int row, int column);
+  void DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
+               std::span<const std::uint16_t> cells_row);
   bool RewriteGap(std::string& out, int row, int column, int left,
                   std::span<const std::uint16_t> shown_row,
                   std::span<const std::uint16_t> cells_row);
   void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
+  std::size_t Repeat(std::string& out, std::uint16_t cell, std::span<std::uint16_t> shown_after,
+                     std::span<const std::uint16_t> cells_after);
   void Advance();
   std::uint16_t ClearedCell(const ScreenPlacement& place, std::span<const std::uint16_t> cells,
                             Pen& pen) const;
@@ -97,6 +101,7 @@ class FrameEncoder {
   int rows_;
   int columns_;
   Cursor cursor_;
+  bool repeats_ = false;  // the terminal's rep serves
   bool pen_known_ = false;
   Pen pen_;
   std::array<Pen, 256> pens_{};
