@@ -11,8 +11,8 @@ namespace taviron {
 namespace {
 
 constexpr char kEsc = 0x1B;
-constexpr int kMostSteps = 8;  // single-step moves are tried up to this many
 constexpr std::uint8_t kBlank = 0x20;
+constexpr char kRepeatProbe = 'X';  // the character rep is expanded with
 
 // setf/setb number colours as the PC does (1 blue, 4 red).
 short InColourOrder(int colour, bool pc_order) {
@@ -52,22 +52,6 @@ void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& par
   }
 }
 
-std::optional<std::string> Repeated(const std::string& step, int count) {
-  if (step.empty() || count > kMostSteps) return std::nullopt;
-  std::string text;
-  for (int i = 0; i < count; ++i) text += step;
-  return text;
-}
-
-std::optional<std::string> Counted(const std::string& capability, int count) {
-  if (capability.empty()) return std::nullopt;
-  return ExpandCapability(capability, count);
-}
-
-void KeepShorter(std::optional<std::string>& best, std::optional<std::string> candidate) {
-  if (candidate && (!best || candidate->size() < best->size())) best = std::move(candidate);
-}
-
 }  // namespace
 
 CapabilityParts SplitSgr(std::string_view text) {
@@ -94,7 +78,12 @@ CapabilityParts SplitSgr(std::string_view text) {
 
 FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows,
                            int columns)
-    : capabilities_(capabilities), rows_(rows), columns_(columns) {
+    : capabilities_(capabilities),
+      rows_(rows),
+      columns_(columns),
+      moves_(capabilities),
+      repeat_(capabilities.repeat, kRepeatProbe),
+      insert_blanks_(capabilities.insert_blanks) {
   const int without_colour =
       depth == ColourDepth::kNone ? 0 : capabilities.attributes_without_colour;
   for (int attribute = 0; attribute < 256; ++attribute) {
@@ -118,14 +107,6 @@ FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth
   bold_ = SplitSgr(capabilities.bold);
   blink_ = SplitSgr(capabilities.blink);
   reverse_ = SplitSgr(capabilities.reverse);
-  const int colours = depth == ColourDepth::kSixteen ? 16 : depth == ColourDepth::kEight ? 8 : 0;
-  for (int colour = 0; colour < colours; ++colour) {
-    const int number = InColourOrder(colour, capabilities.pc_colour_order);
-    foreground_[static_cast<std::size_t>(colour)] =
-        SplitSgr(ExpandCapability(capabilities.foreground, number));
-    background_[static_cast<std::size_t>(colour)] =
-        SplitSgr(ExpandCapability(capabilities.background, number));
-  }
 }
 
 void FrameEncoder::Resize(int rows, int columns) {
@@ -198,33 +179,66 @@ std::uint16_t FrameEncoder::ClearedCell(const ScreenPlacement& place,
 void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
                                std::span<std::uint16_t> shown,
                                std::span<const std::uint16_t> cells) {
-  const bool last_cell_scrolls = capabilities_.wraps && !capabilities_.wrap_delayed;
   const auto columns = static_cast<std::size_t>(place.columns);
   for (int row = 0; row < place.rows; ++row) {
-    const int terminal_row = place.top + row;
     const auto first =
         static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
-    const std::span<std::uint16_t> shown_row = shown.subspan(first, columns);
-    const std::span<const std::uint16_t> cells_row = cells.subspan(first, columns);
-    for (std::size_t column = 0; column < columns; ++column) {
-      const std::uint16_t cell = ShownForm(cells_row[column]);
-      if (shown_row[column] == cell) continue;
-      const int terminal_column = place.left + static_cast<int>(column);
-      if (last_cell_scrolls && terminal_row == rows_ - 1 && terminal_column == columns_ - 1) {
-        if (column > 0) {
-          shown_row[column - 1] = ShownForm(cells_row[column - 1]);
-          DrawLastCell(out, cell, shown_row[column - 1]);
-        }
-        shown_row[column] = cell;
-        continue;
-      }
-      if (!RewriteGap(out, terminal_row, terminal_column, place.left, shown_row, cells_row)) {
-        MoveToWrite(out, terminal_row, terminal_column);
-      }
-      Write(out, cell);
-      shown_row[column] = cell;
-    }
+    DrawRow(out, place.top + row, place.left, shown.subspan(first, columns),
+            cells.subspan(first, columns));
   }
+}
+
+// The changed cells of one row of the placement, which starts at the
+// terminal's row and column given.
+void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
+                           std::span<const std::uint16_t> cells_row) {
+  const bool ends_bottom_right =
+      row == rows_ - 1 && left + static_cast<int>(cells_row.size()) == columns_;
+  const bool last_cell_scrolls =
+      ends_bottom_right && capabilities_.wraps && !capabilities_.wrap_delayed;
+  const std::size_t end = last_cell_scrolls ? cells_row.size() - 1 : cells_row.size();
+  for (std::size_t column = 0; column < end; ++column) {
+    const std::uint16_t cell = ShownForm(cells_row[column]);
+    if (shown_row[column] == cell) continue;
+    const int terminal_column = left + static_cast<int>(column);
+    if (!RewriteGap(out, row, terminal_column, left, shown_row, cells_row)) {
+      MoveToWrite(out, row, terminal_column);
+    }
+    Write(out, cell);
+    shown_row[column] = cell;
+    column += Repeat(out, cell, shown_row.subspan(column + 1, end - column - 1),
+                     cells_row.subspan(column + 1, end - column - 1));
+  }
+  if (!last_cell_scrolls) return;
+  const std::uint16_t last = ShownForm(cells_row.back());
+  if (shown_row.back() != last && end > 0) {
+    shown_row[end - 1] = ShownForm(cells_row[end - 1]);
+    DrawLastCell(out, last, shown_row[end - 1]);
+  }
+  shown_row.back() = last;
+}
+
+// Writes the cell just written again over the changed cells after it that
+// are to show it too, with the terminal's repeat (rep) where that at least
+// halves the bytes (for fewer a terminal parses text as fast); `shown_after`
+// then holds them. Returns how many.
+std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
+                                 std::span<std::uint16_t> shown_after,
+                                 std::span<const std::uint16_t> cells_after) {
+  if (!repeat_.present()) return 0;
+  std::size_t count = 0;
+  while (count < cells_after.size() && ShownForm(cells_after[count]) == cell &&
+         shown_after[count] != cell) {
+    ++count;
+  }
+  if (count == 0) return 0;
+  const int copies = static_cast<int>(count + 1);
+  const std::size_t glyph_length = Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+  if (2 * repeat_.Length(copies) > count * glyph_length) return 0;
+  repeat_.Append(out, copies);
+  for (std::size_t i = 0; i < count; ++i) Advance();
+  std::fill_n(shown_after.begin(), count, cell);
+  return count;
 }
 
 // Reaches a cell on the cursor's row by writing again the unchanged cells
@@ -242,7 +256,7 @@ bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
     if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
     length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
   }
-  if (length > CheapestMove(row, column).size()) return false;
+  if (length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) return false;
   for (std::size_t index = first; index < end; ++index) Write(out, cells_row[index]);
   return true;
 }
@@ -264,7 +278,7 @@ void FrameEncoder::DrawLastCell(std::string& out, std::uint16_t cell, std::uint1
     return;
   }
   const bool insert_mode = !c.insert_on.empty() && !c.insert_off.empty();
-  if (column < 1 || (!insert_mode && c.insert_one.empty() && c.insert_blanks.empty())) return;
+  if (column < 1 || (!insert_mode && c.insert_one.empty() && !insert_blanks_.present())) return;
   MoveToWrite(out, row, column - 1);
   Write(out, cell);
   MoveTo(out, row, column - 1);
@@ -274,71 +288,32 @@ void FrameEncoder::DrawLastCell(std::string& out, std::uint16_t cell, std::uint1
     out += c.insert_off;
     return;
   }
-  out += c.insert_one.empty() ? ExpandCapability(c.insert_blanks, 1) : c.insert_one;
+  if (c.insert_one.empty()) {
+    insert_blanks_.Append(out, 1);
+  } else {
+    out += c.insert_one;
+  }
   Write(out, before);
 }
 
 void FrameEncoder::MoveTo(std::string& out, int row, int column) {
   if (cursor_.row == row && cursor_.column == column && !cursor_.wrapped) return;
   if (!capabilities_.moves_keep_attributes && (!pen_known_ || pen_ != Pen{})) UsePen(out, Pen{});
-  out += CheapestMove(row, column);
+  const CursorPlace to{.row = row, .column = column};
+  moves_.Append(out, moves_.Cheapest(KnownPlace(), to), to);
   cursor_ = {.row = row, .column = column};
+}
+
+// Where the cursor is, for relative moves; none after a wrap, whose place
+// terminals disagree on.
+std::optional<CursorPlace> FrameEncoder::KnownPlace() const {
+  if (cursor_.row < 0 || cursor_.wrapped) return std::nullopt;
+  return CursorPlace{.row = cursor_.row, .column = cursor_.column};
 }
 
 void FrameEncoder::MoveToWrite(std::string& out, int row, int column) {
   if (cursor_.row == row && cursor_.column == column) return;  // also right after a wrap
   MoveTo(out, row, column);
-}
-
-std::string FrameEncoder::CheapestMove(int row, int column) const {
-  std::string best = ExpandCapability(capabilities_.move, row, column);
-  if (row == 0 && column == 0 && !capabilities_.home.empty() &&
-      capabilities_.home.size() < best.size()) {
-    best = capabilities_.home;
-  }
-  if (cursor_.row < 0 || cursor_.wrapped) return best;
-  std::string relative = RelativeMove(row, column);
-  return !relative.empty() && relative.size() < best.size() ? relative : best;
-}
-
-// The shortest move from the known cursor: down or up by steps or by a
-// count, perhaps back to the line start, then across by column, steps or
-// a count. Empty when the terminal offers none.
-std::string FrameEncoder::RelativeMove(int row, int column) const {
-  const TerminalCapabilities& c = capabilities_;
-  const int rows = row - cursor_.row;
-  std::vector<std::pair<std::string, int>> starts;  // after moving vertically: bytes, column
-  const auto add_vertical = [&](std::optional<std::string> text) {
-    if (!text) return;
-    starts.emplace_back(*text, cursor_.column);
-    if (!c.line_start.empty()) starts.emplace_back(*text + c.line_start, 0);
-  };
-  if (rows == 0) add_vertical(std::string());
-  if (rows > 0) {
-    add_vertical(Repeated(c.down, rows));
-    add_vertical(Counted(c.move_down, rows));
-  }
-  if (rows < 0) {
-    add_vertical(Repeated(c.up, -rows));
-    add_vertical(Counted(c.move_up, -rows));
-  }
-  std::optional<std::string> best;
-  for (const auto& [vertical, from] : starts) {
-    const int columns = column - from;
-    std::optional<std::string> across;
-    if (columns == 0) across = std::string();
-    KeepShorter(across, Counted(c.move_to_column, column));
-    if (columns < 0) {
-      KeepShorter(across, Repeated(c.left, -columns));
-      KeepShorter(across, Counted(c.move_left, -columns));
-    }
-    if (columns > 0) {
-      KeepShorter(across, Repeated(c.right, columns));
-      KeepShorter(across, Counted(c.move_right, columns));
-    }
-    if (across) KeepShorter(best, vertical + *across);
-  }
-  return best.value_or(std::string());
 }
 
 void FrameEncoder::UsePen(std::string& out, const Pen& pen) {
@@ -357,14 +332,25 @@ void FrameEncoder::UsePen(std::string& out, const Pen& pen) {
   if (pen.blink && !from.blink) add(blink_);
   if (pen.reverse && !from.reverse) add(reverse_);
   if (pen.foreground >= 0 && pen.foreground != from.foreground) {
-    add(foreground_[static_cast<std::size_t>(pen.foreground)]);
+    add(ColourParts(foreground_, capabilities_.foreground, pen.foreground));
   }
   if (pen.background >= 0 && pen.background != from.background) {
-    add(background_[static_cast<std::size_t>(pen.background)]);
+    add(ColourParts(background_, capabilities_.background, pen.background));
   }
   AppendParts(out, parts);
   pen_ = pen;
   pen_known_ = true;
+}
+
+const CapabilityParts& FrameEncoder::ColourParts(
+    std::array<std::optional<CapabilityParts>, 16>& parts, const std::string& capability,
+    short colour) {
+  std::optional<CapabilityParts>& made = parts[static_cast<std::size_t>(colour)];
+  if (!made) {
+    made = SplitSgr(
+        ExpandCapability(capability, InColourOrder(colour, capabilities_.pc_colour_order)));
+  }
+  return *made;
 }
 
 void FrameEncoder::Write(std::string& out, std::uint16_t cell) {

@@ -8,11 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/terminal/cursor_moves.h"
+#include "hosts/terminal/numeric_capability.h"
 #include "hosts/terminal/terminal_database.h"
 #include "hosts/terminal/terminal_view.h"
 
@@ -81,14 +84,19 @@ class FrameEncoder {
     bool wrapped = false;  // after the last column: text goes on here, moves must be absolute
   };
 
-  std::string CheapestMove(int row, int column) const;
-  std::string RelativeMove(int row, int column) const;
+  std::optional<CursorPlace> KnownPlace() const;
   void MoveToWrite(std::string& out, int row, int column);
+  void DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
+               std::span<const std::uint16_t> cells_row);
   bool RewriteGap(std::string& out, int row, int column, int left,
                   std::span<const std::uint16_t> shown_row,
                   std::span<const std::uint16_t> cells_row);
   void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
+  std::size_t Repeat(std::string& out, std::uint16_t cell, std::span<std::uint16_t> shown_after,
+                     std::span<const std::uint16_t> cells_after);
   void Advance();
+  const CapabilityParts& ColourParts(std::array<std::optional<CapabilityParts>, 16>& parts,
+                                     const std::string& capability, short colour);
   std::uint16_t ClearedCell(const ScreenPlacement& place, std::span<const std::uint16_t> cells,
                             Pen& pen) const;
 
@@ -98,10 +106,14 @@ class FrameEncoder {
   Cursor cursor_;
   bool pen_known_ = false;
   Pen pen_;
+  CursorMoves moves_;
+  NumericCapability repeat_;  // rep, the character left out
+  NumericCapability insert_blanks_;
   std::array<Pen, 256> pens_{};
   std::array<bool, 256> hidden_{};
   CapabilityParts reset_, bold_, blink_, reverse_;
-  std::array<CapabilityParts, 16> foreground_, background_;
+  // The colours' SGR parts, made when a colour is first used.
+  std::array<std::optional<CapabilityParts>, 16> foreground_, background_;
 };
 
 }  // namespace taviron

@@ -77,6 +77,7 @@ TerminalCapabilities ReadCapabilities() {
       .move_down = Raw("cud"),
       .move_up = Raw("cuu"),
       .insert_blanks = Raw("ich"),
+      .repeat = Raw("rep"),
       .scroll_region = Raw("csr"),
       .foreground = Raw("setaf"),
       .background = Raw("setab"),
