@@ -52,26 +52,43 @@ bool LastPromptShows(PtyTerminal& terminal, std::string_view after) {
   });
 }
 
+// Ctrl-Z in the menu stops the whole job, the script that runs the program
+// included; fg brings the menu back and the script goes on with the choice.
 TEST(TerminalJobEndToEnd, CtrlZStopsTheScriptAroundTheMenuAndFgGoesOn) {
+  const struct {
+    const char* script;  // run by bash -c, then "script goes on with $?"
+    const char* heading;
+    const char* keys_after_fg;
+    const char* goes_on;
+  } kCases[] = {
+      {"\"$TAVIRON\" demo.mnu", "Demo menu", "\x1b[B\x1b[B\r", "script goes on with 3"},
+      {"XDG_STATE_HOME=\"$PWD/state\" \"$EXAMPLES/demo.sh\"", "The taviron demo menu", "\x1b",
+       "script goes on with 0"},
+  };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
-  PtyTerminal terminal;
-  StartInPty(terminal, InteractiveShell(folder));
-  Type(terminal, "bash -c '\"$TAVIRON\" demo.mnu; echo \"script goes on with $?\"'\r");
-  ASSERT_TRUE(WaitForText(terminal, "Demo menu")) << ScreenText(terminal);
-  Type(terminal, "\x1a");
-  ASSERT_TRUE(LastPromptShows(terminal, "Stopped")) << ScreenText(terminal);
-  EXPECT_FALSE(terminal.alternate_screen);
-  EXPECT_EQ(terminal.mouse_mode, 0);
-  EXPECT_TRUE(terminal.cursor_visible);
-  Type(terminal, "fg\r");
-  ASSERT_TRUE(PumpUntil(terminal, [&] {
-    return terminal.alternate_screen && ScreenText(terminal).find("Demo menu") != std::string::npos;
-  })) << ScreenText(terminal);
-  Type(terminal, "\x1b[B\x1b[B\r");
-  EXPECT_TRUE(LastPromptShows(terminal, "script goes on with 3")) << ScreenText(terminal);
-  Type(terminal, "exit\r");
-  EXPECT_EQ(WaitForExit(terminal), 0);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.script);
+    PtyTerminal terminal;
+    PtyOptions options = InteractiveShell(folder);
+    options.environment.push_back(std::string("EXAMPLES=") + TAVIRON_SOURCE_DIR + "/examples");
+    StartInPty(terminal, options);
+    Type(terminal, "bash -c '" + std::string(c.script) + "; echo \"script goes on with $?\"'\r");
+    ASSERT_TRUE(WaitForText(terminal, c.heading)) << ScreenText(terminal);
+    Type(terminal, "\x1a");
+    ASSERT_TRUE(LastPromptShows(terminal, "Stopped")) << ScreenText(terminal);
+    EXPECT_FALSE(terminal.alternate_screen);
+    EXPECT_EQ(terminal.mouse_mode, 0);
+    EXPECT_TRUE(terminal.cursor_visible);
+    Type(terminal, "fg\r");
+    ASSERT_TRUE(PumpUntil(terminal, [&] {
+      return terminal.alternate_screen && ScreenText(terminal).find(c.heading) != std::string::npos;
+    })) << ScreenText(terminal);
+    Type(terminal, c.keys_after_fg);
+    EXPECT_TRUE(LastPromptShows(terminal, c.goes_on)) << ScreenText(terminal);
+    Type(terminal, "exit\r");
+    EXPECT_EQ(WaitForExit(terminal), 0);
+  }
 }
 
 TEST(TerminalJobEndToEnd, FatalErrorOnAClosedStandardErrorStillEndsWith255) {
