@@ -27,11 +27,7 @@ struct Edges {
 
 struct FocusCase {
   const char* name;
-  std::vector<std::string> topics;
-  int picks_per_line = 1;
-  bool pop_up = false;
-  std::uint8_t rows = 25;
-  std::uint8_t left = 0, top = 0;  // 0 centres
+  MenuLayout layout;
   std::vector<KeyStroke> keys;
   int highlighted;  // the topic
   Edges edges;
@@ -42,12 +38,7 @@ class MenuFocusTest : public MenuTest {
   // The machine as the menu waited for a key after the keys.
   const Machine& WaitingAfterKeys(const FocusCase& c) {
     host_ = MemoryHost();  // a fresh script: the last one ran out
-    Start({.rows = c.rows});
-    MenuEngine().PopUp = c.pop_up;
-    MenuDefinition menu = MenuOf(c.topics);
-    menu.PicksPerLine = static_cast<std::uint8_t>(c.picks_per_line);
-    menu.LeftCol = c.left;
-    menu.TopRow = c.top;
+    const MenuDefinition menu = Prepare(c.layout);
     for (const KeyStroke key : c.keys) host_.Press(key);
     std::int16_t choice = 1;
     EXPECT_THROW(RunMenu(menu, choice), ProgramExit);
@@ -63,95 +54,38 @@ std::uint8_t Background(int column, int row, const Machine& machine) {
 TEST_F(MenuFocusTest, TheFocusIsTheHighlightedPickInsideItsSurroundingsInsideTheArea) {
   const MenuDefinition defaults = MenuOf({});
   const FocusCase kCases[] = {
-      {"first of one pick per row",
-       NumberedTopics(8),
-       1,
-       false,
-       25,
-       0,
-       0,
-       {},
-       1,
-       {true, true, true, false}},
-      {"End", NumberedTopics(8), 1, false, 25, 0, 0, {kEndKey}, 8, {true, false, true, true}},
-      {"a middle one",
-       NumberedTopics(8),
-       1,
-       false,
-       25,
-       0,
-       0,
-       {kDownKey, kDownKey},
-       3,
-       {true, false, true, false}},
-      {"the only pick", {"Alone"}, 1, false, 25, 0, 0, {}, 1, {true, true, true, true}},
+      {"first of one pick per row", {NumberedTopics(8)}, {}, 1, {true, true, true, false}},
+      {"End", {NumberedTopics(8)}, {kEndKey}, 8, {true, false, true, true}},
+      {"a middle one", {NumberedTopics(8)}, {kDownKey, kDownKey}, 3, {true, false, true, false}},
+      {"the only pick", {{"Alone"}}, {}, 1, {true, true, true, true}},
       {"three per row, second of the first row",
-       NumberedTopics(9),
-       3,
-       false,
-       25,
-       0,
-       0,
+       {NumberedTopics(9), 3},
        {kRightKey},
        2,
        {false, true, false, false}},
       {"three per row, first of the middle row",
-       NumberedTopics(9),
-       3,
-       false,
-       25,
-       0,
-       0,
+       {NumberedTopics(9), 3},
        {kDownKey},
        4,
        {true, false, false, false}},
       {"three per row, End on a short last row",
-       NumberedTopics(8),
-       3,
-       false,
-       25,
-       0,
-       0,
+       {NumberedTopics(8), 3},
        {kEndKey},
        8,
        {false, false, false, true}},
-      {"pop-up window",
-       NumberedTopics(5),
-       1,
-       true,
-       25,
-       0,
-       0,
-       {kEndKey},
-       5,
-       {true, false, true, true}},
+      {"pop-up window", {NumberedTopics(5), 1, true}, {kEndKey}, 5, {true, false, true, true}},
       {"43 rows, Home",
-       NumberedTopics(6),
-       1,
-       false,
-       43,
-       0,
-       0,
+       {NumberedTopics(6), 1, false, 43},
        {kEndKey, kHomeKey},
        1,
        {true, true, true, false}},
       {"50 rows, two per row, End",
-       NumberedTopics(6),
-       2,
-       false,
-       50,
-       0,
-       0,
+       {NumberedTopics(6), 2, false, 50},
        {kEndKey},
        6,
        {false, false, true, true}},
       {"placed off-centre",
-       NumberedTopics(6),
-       1,
-       false,
-       25,
-       5,
-       3,
+       {NumberedTopics(6), 1, false, 25, 5, 3},
        {kUpKey},
        6,
        {true, false, true, true}},
@@ -164,7 +98,7 @@ TEST_F(MenuFocusTest, TheFocusIsTheHighlightedPickInsideItsSurroundingsInsideThe
 
     EXPECT_EQ(line.top, line.bottom);
     EXPECT_EQ(ScreenChar(line.left + 1, line.top + 1, machine), kHighlightMarker);
-    const std::string text = c.topics[static_cast<std::size_t>(c.highlighted - 1)];
+    const std::string text = c.layout.topics[static_cast<std::size_t>(c.highlighted - 1)];
     EXPECT_NE(ScreenSpan(line.left + 2, line.right + 1, line.top + 1, machine).find(text),
               std::string::npos);
     for (int column = line.left; column <= line.right; ++column) {
