@@ -77,7 +77,9 @@ struct SizeCase {
   std::vector<Step> steps;  // the first one without keys: the first frame
 };
 
-std::vector<Key> Repeated(const Key& key, int times) { return std::vector<Key>(times, key); }
+std::vector<Key> Repeated(const Key& key, std::size_t times) {
+  return std::vector<Key>(times, key);
+}
 
 // One run of the program on a terminal of the given size.
 struct SmallTerminalRun {
