@@ -31,10 +31,11 @@ struct Extent {
 };
 
 // The first cell of a view `size` cells long over a screen `screen_size`
-// long (0 where it shows the whole screen) that shows the first extent whole and as much of each
-// later one as fits, nearest `nearest`; none when the first extent is longer than the view. Each
-// extent narrows the views still in question to those that show the most of it: all of it where it
-// fits, else nothing outside it.
+// long (0 where it shows the whole screen) that shows the first extent whole
+// and as much of each later one as fits, nearest `nearest`; none when the
+// first extent is longer than the view. Each extent narrows the views still
+// in question to those that show the most of it: all of it where it fits,
+// else nothing outside it.
 std::optional<int> FirstShown(int nearest, int size, int screen_size,
                               std::initializer_list<Extent> nested) {
   if (size >= screen_size) return 0;

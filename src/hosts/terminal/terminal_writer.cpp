@@ -135,8 +135,7 @@ std::optional<ScreenPlacement> TerminalWriter::ChooseView(const std::optional<Vi
     return centred;
   }
   const std::optional<ScreenPlacement> view = FollowFocus(centred, screen_rows_, *focus, followed_);
-  followed_.reset();
-  if (view) followed_ = ScreenCell{view->first_column, view->first_row};
+  followed_ = view ? std::optional(ScreenCell{view->first_column, view->first_row}) : std::nullopt;
   return view;
 }
 
