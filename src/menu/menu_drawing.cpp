@@ -2,6 +2,7 @@
 
 #include "console/display.h"
 #include "menu/menu_styles.h"
+#include "platform/machine.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -76,6 +77,26 @@ void DrawHeadings(const MenuRun& run) {
   DrawHeading(run, first + (run.HeadingRows == 2 ? 0 : 1), menu.Heading2);
 }
 
+// The focus of display line n, in 0-based cells.
+ViewFocus FocusOn(const MenuRun& run, int n) {
+  const int columns = run.Menu.PicksPerLine;
+  const PickPlace place = PlaceOfPick(run, n);
+  const CellRect area = {.left = run.AreaLeftCol - 1,
+                         .top = ScreenRow(run.AreaTopRow) - 1,
+                         .right = run.RightCol - 1,
+                         .bottom = ScreenRow(run.BottomRow) - 1};
+  const CellRect line = {.left = place.column - 2,
+                         .top = place.row - 1,
+                         .right = place.column + run.PickWidth - 2,
+                         .bottom = place.row - 1};
+  const int first_of_last_row = (run.LineCount - 1) / columns * columns + 1;
+  const CellRect surroundings = {.left = n % columns == 1 || columns == 1 ? area.left : line.left,
+                                 .top = n <= columns ? area.top : line.top,
+                                 .right = n % columns == 0 ? area.right : line.right,
+                                 .bottom = n >= first_of_last_row ? area.bottom : line.bottom};
+  return {.line = line, .surroundings = surroundings, .area = area};
+}
+
 }  // namespace
 
 ScreenText RepeatChar(std::uint8_t count, std::uint8_t character) {
@@ -117,7 +138,12 @@ void DrawMenu(MenuRun& run) {
     if (run.TopicNumber[static_cast<std::size_t>(n - 1)] == run.Choice) first = n;
   }
   run.HighlightLine = static_cast<std::int16_t>(first == 0 ? 1 : first);
+  DrawHighlight(run);
+}
+
+void DrawHighlight(const MenuRun& run) {
   DrawPick(run, run.HighlightLine, true);
+  SetViewFocus(FocusOn(run, run.HighlightLine));
 }
 
 }  // namespace taviron

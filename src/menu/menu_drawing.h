@@ -27,6 +27,12 @@ PickPlace PlaceOfPick(const MenuRun& run, int n);
 // (the marker in front) or ordinary (a blank in front).
 void DrawPick(const MenuRun& run, int n, bool highlighted);
 
+// Draws run.HighlightLine highlighted and asks a window smaller than the
+// screen to keep it in view: the pick with its marker; beyond it the
+// headings and frame up to the area's edge where no other pick lies between;
+// the whole area.
+void DrawHighlight(const MenuRun& run);
+
 // Draws the whole menu and highlights the display line that holds the topic
 // run.Choice, or line 1 when none does; that line becomes run.HighlightLine.
 // A heading wider than the area starts at the area's left column and is cut

@@ -3,6 +3,7 @@
 #include "console/display.h"
 #include "input/input.h"
 #include "menu/menu_drawing.h"
+#include "platform/machine.h"
 #include "screen/windows.h"
 
 namespace taviron {
@@ -32,7 +33,7 @@ int Wrapped(int h, int columns, int lines) {
 void JumpTo(MenuRun& run, int line) {
   DrawPick(run, run.HighlightLine, false);
   run.HighlightLine = static_cast<std::int16_t>(line);
-  DrawPick(run, run.HighlightLine, true);
+  DrawHighlight(run);
 }
 
 // A direct choice of topic t: true (the loop ends) when t is a pick on screen.
@@ -159,7 +160,7 @@ void MoveHighlight(MenuRun& run, int step) {
   int h = Wrapped(run.HighlightLine + step, columns, lines);
   if (LineKindOf(run, h) == kSpacerLine) h = Wrapped(h + step, columns, lines);
   run.HighlightLine = static_cast<std::int16_t>(h);
-  DrawPick(run, run.HighlightLine, true);
+  DrawHighlight(run);
 }
 
 void MenuKeyLoop(MenuRun& run) {
@@ -183,6 +184,7 @@ void RunMenu(MenuDefinition menu, std::int16_t& choice) {
     DrawMenu(run);
     Input().MouseSlack = kMenuMouseSlack;
     MenuKeyLoop(run);
+    ClearViewFocus();
     if (engine.PopUp) CloseWindow();
     choice = run.Choice;
   }

@@ -37,7 +37,8 @@ class Host {
   virtual std::uint64_t Now() = 0;
 
   // Shows the machine's screen and cursor as they stand. Called before every
-  // wait and at the end of the program.
+  // wait and at the end of the program. A host whose window is smaller than
+  // the screen chooses the part it shows by the machine's view_focus.
   virtual void Present(const Machine& machine) = 0;
 
   // Delivers pending input into the machine (the host side of machine.h).

@@ -54,6 +54,7 @@ void SetVideoMode(std::uint8_t mode, Machine& pc) {
   pc.cursor_row = 0;
   pc.cursor_top = DefaultCursorTop(mode);
   pc.cursor_bottom = static_cast<std::uint8_t>(pc.cursor_top + 1);
+  pc.view_focus.reset();
   FillVideoCells(DisplayedSegment(), 0, 0x0720, 80 * 50);
 }
 
@@ -229,6 +230,10 @@ std::uint8_t BiosDataByte(std::uint16_t offset) {
   if (offset == 0x49) return Pc().video_mode;
   return 0;
 }
+
+void SetViewFocus(const ViewFocus& focus) { Pc().view_focus = focus; }
+
+void ClearViewFocus() { Pc().view_focus.reset(); }
 
 void PushKey(Machine& machine, KeyStroke key) {
   machine.keyboard.push_back(key);

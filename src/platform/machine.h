@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,26 @@ struct KeyStroke {
   std::uint8_t scan = 0;
 };
 
+// A rectangle of screen cells, 0-based, first to last inclusive.
+struct CellRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const CellRect&) const = default;
+};
+
+// What the program asks a window smaller than the screen to keep in view,
+// most important first, each rectangle inside the next: the line that must
+// show, then as much of its surroundings as fits, then as much of the whole
+// area it belongs to. A host that shows the whole screen has nothing to do.
+struct ViewFocus {
+  CellRect line;
+  CellRect surroundings;
+  CellRect area;
+  bool operator==(const ViewFocus&) const = default;
+};
+
 constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr int kScreenColumns = 80;
@@ -100,6 +121,7 @@ struct Machine {
   std::uint8_t cursor_row = 0;
   std::uint8_t cursor_top = 6;  // scan lines as last set (bit 5 of top hides)
   std::uint8_t cursor_bottom = 7;
+  std::optional<ViewFocus> view_focus;  // as the program last asked; none after a mode set
 
   bool interrupts_enabled = true;
   std::uint32_t status_reads = 0;  // drives the emulated retrace timing
@@ -157,6 +179,11 @@ void EnableInterrupts();
 void VideoBios(Registers& registers);
 // BIOS data area byte at 0040:offset (0x84: rows minus one; 0x49: mode).
 std::uint8_t BiosDataByte(std::uint16_t offset);
+
+// The cells a window smaller than the screen keeps in view from now on, or
+// none (the host places the screen as it does for any other output).
+void SetViewFocus(const ViewFocus& focus);
+void ClearViewFocus();
 
 // --- Keyboard -------------------------------------------------------------
 // Host side: a key stroke into the BIOS keyboard buffer; Ctrl-Break.

@@ -1,5 +1,7 @@
 #include "pc_screen.h"
 
+#include <algorithm>
+
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
 #include "platform/cp437.h"
@@ -29,8 +31,13 @@ std::string Differences(const PtyTerminal& terminal, const PcScreen& screen, int
                         int top, int left, bool left_as_output) {
   std::string differences;
   int count = 0;
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal.vt, &rows, &columns);
+  const int first_column = std::max(0, -left);
+  const int end_column = std::min(kScreenColumns, columns - left);
   for (int row = first; row <= last; ++row) {
-    for (int column = 0; column < 80; ++column) {
+    for (int column = first_column; column < end_column; ++column) {
       const std::uint16_t pc = screen.cells[static_cast<std::size_t>(row * 80 + column)];
       const CellStyle style = StyleOf(static_cast<std::uint8_t>(pc >> 8), screen.depth);
       const VTermScreenCell cell = CellAt(terminal, top + row - first, left + column);

@@ -26,7 +26,9 @@ PcScreen ReferenceScreen(const Folder& folder, const std::vector<std::string>& a
                          const TerminalFacts& facts, const std::vector<KeyStroke>& keys = {});
 
 // Compares PC rows first..last with the terminal from terminal row `top` and
-// column `left` on: glyphs, colours (none at all without colours) and bold.
+// column `left` on (left of 0 where the terminal starts further right on the
+// PC screen; columns the terminal does not have are left out): glyphs,
+// colours (none at all without colours) and bold.
 // Text left on the terminal after the end is ordinary output: there a cell
 // that shows nothing may be a blank in the terminal's own colours. Returns
 // where the cells differ, empty when nowhere.

@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -219,6 +221,14 @@ void PressKey(PtyTerminal& terminal, VTermKey key, VTermModifier modifiers) {
   vterm_keyboard_key(terminal.vt, key, modifiers);
 }
 
+bool ResizeTerminal(PtyTerminal& terminal, int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(terminal.vt, rows, columns);
+  return ioctl(terminal.master, TIOCSWINSZ, &size) == 0;
+}
+
 void MoveMouseTo(PtyTerminal& terminal, int row, int column) {
   vterm_mouse_move(terminal.vt, row, column, VTERM_MOD_NONE);
 }
@@ -226,6 +236,24 @@ void MoveMouseTo(PtyTerminal& terminal, int row, int column) {
 void ClickMouse(PtyTerminal& terminal, int button) {
   vterm_mouse_button(terminal.vt, button, true, VTERM_MOD_NONE);
   if (button < 4) vterm_mouse_button(terminal.vt, button, false, VTERM_MOD_NONE);
+}
+
+bool PointAtText(PtyTerminal& terminal, std::string_view text) {
+  if (!WaitForText(terminal, text)) return false;
+  int rows = 0;
+  int columns = 0;
+  vterm_get_size(terminal.vt, &rows, &columns);
+  for (int row = 0; row < rows; ++row) {
+    const std::string shown = RowText(terminal, row);
+    const std::size_t at = shown.find(text);
+    if (at == std::string::npos) continue;
+    const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
+                                     [](char byte) { return (byte & 0xC0) != 0x80; });
+    MoveMouseTo(terminal, row, static_cast<int>(cells));
+    Pump(terminal, 30);
+    return true;
+  }
+  return false;
 }
 
 std::string RowText(const PtyTerminal& terminal, int row) {

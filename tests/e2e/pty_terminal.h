@@ -69,11 +69,18 @@ bool WaitForText(PtyTerminal& terminal, std::string_view text, int timeout_milli
 // Waits for the program to end; its exit code, or none after the timeout.
 std::optional<int> WaitForExit(PtyTerminal& terminal, int timeout_milliseconds = 5000);
 
+// The terminal takes a new size, as when its window is resized: the program
+// is told (SIGWINCH). False when the pseudo-terminal refused it.
+bool ResizeTerminal(PtyTerminal& terminal, int rows, int columns);
+
 // Input as the terminal sends it.
 void Type(PtyTerminal& terminal, std::string_view bytes);
 void PressKey(PtyTerminal& terminal, VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
 void MoveMouseTo(PtyTerminal& terminal, int row, int column);  // 0-based cells
 void ClickMouse(PtyTerminal& terminal, int button);            // 1 left, 3 right, 4/5 wheel
+// Points the mouse at the first cell that shows the text, once it shows;
+// false when it never does.
+bool PointAtText(PtyTerminal& terminal, std::string_view text);
 
 // The screen as shown: a row's text (UTF-8, trailing blanks kept), every row,
 // one cell.

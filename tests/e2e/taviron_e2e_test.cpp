@@ -15,8 +15,8 @@
 
 #include "hosts/terminal/terminal_host.h"
 #include "menu_fixture.h"
-#include "platform/cp437.h"
 #include "pc_screen.h"
+#include "platform/cp437.h"
 #include "pty_terminal.h"
 
 namespace taviron {
@@ -105,22 +105,6 @@ struct Choice {
   int exit_code;
 };
 
-// Points the terminal's mouse at the first cell that shows the text.
-void PointAtText(PtyTerminal& terminal, std::string_view text) {
-  WaitForText(terminal, text);  // the menu may still be arriving
-  for (int row = 0; row < 60; ++row) {
-    const std::string shown = RowText(terminal, row);
-    const std::size_t at = shown.find(text);
-    if (at == std::string::npos) continue;
-    const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
-                                     [](char byte) { return (byte & 0xC0) != 0x80; });
-    MoveMouseTo(terminal, row, static_cast<int>(cells));
-    Pump(terminal, 30);
-    return;
-  }
-  ADD_FAILURE() << "no " << text << " on the screen";
-}
-
 void Keys(PtyTerminal& terminal, std::initializer_list<VTermKey> keys) {
   for (const VTermKey key : keys) PressKey(terminal, key);
 }
@@ -149,25 +133,25 @@ TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
       {"Alt-X", [](PtyTerminal& t) { Type(t, "\x1bx"); }, 200},
       {"left click on Quit",
        [](PtyTerminal& t) {
-         PointAtText(t, "Quit");
+         EXPECT_TRUE(PointAtText(t, "Quit"));
          ClickMouse(t, 1);
        },
        7},
       {"left click on the free disk space",
        [](PtyTerminal& t) {
-         PointAtText(t, "free disk");
+         EXPECT_TRUE(PointAtText(t, "free disk"));
          ClickMouse(t, 1);
        },
        4},
       {"pointer over this menu file, Enter",
        [](PtyTerminal& t) {
-         PointAtText(t, "this menu");
+         EXPECT_TRUE(PointAtText(t, "this menu"));
          Keys(t, {VTERM_KEY_ENTER});
        },
        6},
       {"left click on the heading chooses nothing, Enter",
        [](PtyTerminal& t) {
-         PointAtText(t, "Demo menu");
+         EXPECT_TRUE(PointAtText(t, "Demo menu"));
          ClickMouse(t, 1);
          Pump(t, 200);
          Keys(t, {VTERM_KEY_ENTER});

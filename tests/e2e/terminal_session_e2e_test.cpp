@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,11 +137,7 @@ TEST(TerminalSessionEndToEnd, HangUpEndsTheProgramInsteadOfSpinning) {
 TEST(TerminalSessionEndToEnd, ResizeRedrawsCentredAtOnce) {
   PtyTerminal terminal;
   StartProbe(terminal);
-  winsize size{};
-  size.ws_row = 31;
-  size.ws_col = 100;
-  vterm_set_size(terminal.vt, 31, 100);
-  ASSERT_EQ(ioctl(terminal.master, TIOCSWINSZ, &size), 0);
+  ASSERT_TRUE(ResizeTerminal(terminal, 31, 100));
   ASSERT_TRUE(PumpUntil(terminal, [&] { return RowText(terminal, 3).find(FirstGlyphRow()) == 10; }))
       << ScreenText(terminal);
   EXPECT_EQ(RowText(terminal, 0), std::string(100, ' '));

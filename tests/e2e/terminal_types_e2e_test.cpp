@@ -4,7 +4,6 @@
 // and resume, and nothing outside it; every end leaves the terminal as found.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <string>
@@ -93,13 +92,7 @@ class TerminalTypeTest : public testing::TestWithParam<TypeAndSizes> {
     keys_.push_back(stroke);
   }
 
-  void Resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    vterm_set_size(terminal_.vt, rows, columns);
-    ASSERT_EQ(ioctl(terminal_.master, TIOCSWINSZ, &size), 0);
-  }
+  void Resize(int rows, int columns) { ASSERT_TRUE(ResizeTerminal(terminal_, rows, columns)); }
 
   void ExpectTerminalGivenBack() {
     EXPECT_FALSE(terminal_.alternate_screen);

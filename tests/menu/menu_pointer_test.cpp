@@ -16,9 +16,8 @@
 namespace taviron {
 namespace {
 
-MachineConfig PointingMachine(std::uint8_t rows) {
+MachineConfig PointingMachine() {
   return {.adapter = Adapter::kVga,
-          .rows = rows,
           .mouse_vector_set = true,
           .mouse_driver_answers = true,
           .mouse_points_at_cells = true};
@@ -26,24 +25,20 @@ MachineConfig PointingMachine(std::uint8_t rows) {
 
 struct LayoutCase {
   const char* name;
-  std::vector<std::string> topics;
-  int picks_per_line = 1;
-  bool pop_up = false;
-  std::uint8_t rows = 25;
-  std::uint8_t left = 0, top = 0;  // 0 centres
-  int target = 1;                  // the topic pointed at
+  MenuLayout layout;
+  int target = 1;  // the topic pointed at
 };
 
 const std::vector<LayoutCase>& LayoutCases() {
   static const auto* cases = new std::vector<LayoutCase>{
-      {"one pick per row", NumberedTopics(8), 1, false, 25, 0, 0, 6},
-      {"three picks per row, middle", NumberedTopics(9), 3, false, 25, 0, 0, 5},
-      {"three picks per row, last", NumberedTopics(8), 3, false, 25, 0, 0, 8},
-      {"pop-up window", NumberedTopics(5), 1, true, 25, 0, 0, 2},
-      {"after a spacer", {"One", "Two", "", "Four", "", "", "Seven"}, 1, false, 25, 0, 0, 7},
-      {"43 rows", NumberedTopics(6), 1, false, 43, 0, 0, 3},
-      {"50 rows", NumberedTopics(6), 2, false, 50, 0, 0, 4},
-      {"placed off-centre", NumberedTopics(6), 1, false, 25, 5, 3, 4},
+      {"one pick per row", {NumberedTopics(8), 1, false, 25, 0, 0}, 6},
+      {"three picks per row, middle", {NumberedTopics(9), 3, false, 25, 0, 0}, 5},
+      {"three picks per row, last", {NumberedTopics(8), 3, false, 25, 0, 0}, 8},
+      {"pop-up window", {NumberedTopics(5), 1, true, 25, 0, 0}, 2},
+      {"after a spacer", {{"One", "Two", "", "Four", "", "", "Seven"}, 1, false, 25, 0, 0}, 7},
+      {"43 rows", {NumberedTopics(6), 1, false, 43, 0, 0}, 3},
+      {"50 rows", {NumberedTopics(6), 2, false, 50, 0, 0}, 4},
+      {"placed off-centre", {NumberedTopics(6), 1, false, 25, 5, 3}, 4},
   };
   return *cases;
 }
@@ -51,13 +46,7 @@ const std::vector<LayoutCase>& LayoutCases() {
 class MenuPointerTest : public MenuTest {
  protected:
   MenuDefinition Prepare(const LayoutCase& c) {
-    Start(PointingMachine(c.rows));
-    MenuEngine().PopUp = c.pop_up;
-    MenuDefinition menu = MenuOf(c.topics);
-    menu.PicksPerLine = static_cast<std::uint8_t>(c.picks_per_line);
-    menu.LeftCol = c.left;
-    menu.TopRow = c.top;
-    return menu;
+    return MenuTest::Prepare(c.layout, PointingMachine());
   }
 
   // Where the pick of topic t stands on the screen (1-based, its first text

@@ -16,6 +16,16 @@
 
 namespace taviron {
 
+// How a test lays a menu out: its topics (topic 1 first), picks per row,
+// pop-up mode, the screen's rows and where the menu stands (0 centres).
+struct MenuLayout {
+  std::vector<std::string> topics;
+  int picks_per_line = 1;
+  bool pop_up = false;
+  std::uint8_t rows = 25;
+  std::uint8_t left = 0, top = 0;
+};
+
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
@@ -31,6 +41,19 @@ class MenuTest : public ::testing::Test {
     MenuDefinition menu;
     InitMenu(menu, false);
     for (std::size_t i = 0; i < topics.size(); ++i) menu.Topics[i] = ScreenText(topics[i]);
+    return menu;
+  }
+
+  // Starts a machine of the layout's rows (else as configured) in its mode,
+  // and returns the record of the layout.
+  MenuDefinition Prepare(const MenuLayout& layout, MachineConfig config = {}) {
+    config.rows = layout.rows;
+    Start(config);
+    MenuEngine().PopUp = layout.pop_up;
+    MenuDefinition menu = MenuOf(layout.topics);
+    menu.PicksPerLine = static_cast<std::uint8_t>(layout.picks_per_line);
+    menu.LeftCol = layout.left;
+    menu.TopRow = layout.top;
     return menu;
   }
 

@@ -103,7 +103,7 @@ int TerminalInputFd(const TerminalDisplay& display) { return display.fd; }
 void ShowScreen(TerminalDisplay& display, const Machine& machine) {
   display.screen_rows = ScreenRowsOf(machine);
   display.writer->ShowFrame(ReadScreenCells(display, machine), display.screen_rows,
-                            CursorOf(machine));
+                            CursorOf(machine), machine.view_focus);
 }
 
 void ResizeTerminalDisplay(TerminalDisplay& display) { display.writer->Resize(); }

@@ -20,7 +20,9 @@ bool TerminalDisplayOpen(const TerminalDisplay& display);
 // The terminal's file descriptor for reading keys.
 int TerminalInputFd(const TerminalDisplay& display);
 
-// Sends the cells that changed since the last call and places the cursor.
+// Sends the cells that changed since the last call and places the cursor;
+// on a terminal smaller than the screen, the part that keeps the machine's
+// view focus in view.
 void ShowScreen(TerminalDisplay& display, const Machine& machine);
 // Takes the terminal's new size; the next ShowScreen draws everything.
 void ResizeTerminalDisplay(TerminalDisplay& display);

@@ -1,9 +1,11 @@
 // The terminal host: the real program's screen, keyboard and mouse on the
 // user's terminal. It opens the terminal itself (/dev/tty), so that standard
 // input and output may be redirected, shows the PC screen centred with code
-// page 437 glyphs and the PC colours, turns keys, mouse reports and signals
-// into what the PC would deliver, and puts the terminal back as it found it
-// however the program ends. It waits in poll(), so waiting costs nothing.
+// page 437 glyphs and the PC colours (on a smaller terminal the part that
+// keeps the program's view focus in view), turns keys, mouse reports and
+// signals into what the PC would deliver, and puts the terminal back as it
+// found it however the program ends. It waits in poll(), so waiting costs
+// nothing.
 #pragma once
 
 #include <cstdint>

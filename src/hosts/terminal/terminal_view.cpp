@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "platform/machine.h"
 
@@ -21,6 +22,36 @@ Span Centre(int screen_size, int terminal_size) {
   const int size = std::max(terminal_size, 0);
   if (size >= screen_size) return {0, screen_size, (size - screen_size) / 2};
   return {(screen_size - size) / 2, size, 0};
+}
+
+// Screen cells first..last on one side (rows or columns).
+struct Extent {
+  int first = 0;
+  int last = 0;
+};
+
+// The first cell of a view `size` cells long over a screen `screen_size`
+// long (0 where it shows the whole screen) that shows the first extent whole
+// and as much of each later one as fits, nearest `nearest`; none when the
+// first extent is longer than the view. Each extent narrows the views still
+// in question to those that show the most of it: all of it where it fits,
+// else nothing outside it.
+std::optional<int> FirstShown(int nearest, int size, int screen_size,
+                              std::initializer_list<Extent> nested) {
+  if (size >= screen_size) return 0;
+  const Extent& must = *nested.begin();
+  if (must.last - must.first + 1 > size) return std::nullopt;
+  int low = 0;
+  int high = screen_size - size;
+  for (const Extent& extent : nested) {
+    const bool fits = extent.last - extent.first + 1 <= size;
+    const int from = std::max(low, fits ? extent.last - size + 1 : extent.first);
+    const int to = std::min(high, fits ? extent.first : extent.last - size + 1);
+    if (from > to) continue;  // not inside the extent before it: nothing more to gain
+    low = from;
+    high = to;
+  }
+  return std::clamp(nearest, low, high);
 }
 
 }  // namespace
@@ -80,6 +111,26 @@ ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_col
           .columns = columns.count,
           .top = rows.offset,
           .left = columns.offset};
+}
+
+std::optional<ScreenPlacement> FollowFocus(const ScreenPlacement& centred, int screen_rows,
+                                           const ViewFocus& focus,
+                                           std::optional<ScreenCell> nearest) {
+  const ScreenCell from = nearest.value_or(ScreenCell{centred.first_column, centred.first_row});
+  const CellRect& line = focus.line;
+  const CellRect& around = focus.surroundings;
+  const CellRect& area = focus.area;
+  const std::optional<int> row =
+      FirstShown(from.row, centred.rows, screen_rows,
+                 {{line.top, line.bottom}, {around.top, around.bottom}, {area.top, area.bottom}});
+  const std::optional<int> column =
+      FirstShown(from.column, centred.columns, kScreenColumns,
+                 {{line.left, line.right}, {around.left, around.right}, {area.left, area.right}});
+  if (!row || !column) return std::nullopt;
+  ScreenPlacement place = centred;
+  place.first_row = *row;
+  place.first_column = *column;
+  return place;
 }
 
 std::optional<ScreenCell> ScreenCellAt(const ScreenPlacement& place, int terminal_column,

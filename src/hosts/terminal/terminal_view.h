@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/machine.h"
+
 namespace taviron {
 
 // What the terminal can show: no colours (bold and reverse only; also when
@@ -41,6 +43,7 @@ struct ScreenPlacement {
   int columns = 0;
   int top = 0;  // terminal row and column of the first cell shown (0-based)
   int left = 0;
+  bool operator==(const ScreenPlacement&) const = default;
 };
 
 ScreenPlacement PlaceScreen(int screen_rows, int terminal_rows, int terminal_columns);
@@ -51,6 +54,19 @@ struct ScreenCell {
   int column = 0;
   int row = 0;
 };
+
+// The part of the screen shown while the program keeps a focus: PlaceScreen's
+// `centred` moved, on each side where the terminal is smaller than the
+// screen, so that the focus line shows whole, then as much of its
+// surroundings and then of its area as fits. Of the views that do, the one
+// whose first cell is nearest `nearest` (the last view that followed the
+// focus, so that the view moves only as far as it must); without one, the one
+// nearest the centred view. None when the line is wider or taller than the
+// terminal.
+std::optional<ScreenPlacement> FollowFocus(const ScreenPlacement& centred, int screen_rows,
+                                           const ViewFocus& focus,
+                                           std::optional<ScreenCell> nearest);
+
 std::optional<ScreenCell> ScreenCellAt(const ScreenPlacement& place, int terminal_column,
                                        int terminal_row);
 

@@ -3,15 +3,18 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace taviron {
 namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr std::uint16_t kPlainBlank = 0x0720;  // light grey on black
 
 // The terminal's size as it says, else as its entry says, else 24 x 80.
 std::pair<int, int> SizeOf(int fd, const TerminalCapabilities& capabilities) {
@@ -48,28 +51,29 @@ TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities,
 }
 
 void TerminalWriter::ShowFrame(std::span<const std::uint16_t> cells, int screen_rows,
-                               const CursorLook& cursor) {
+                               const CursorLook& cursor, const std::optional<ViewFocus>& focus) {
   out_.clear();
   const bool first = !taken_over_;
   if (first) TakeOver();
   if (screen_rows != screen_rows_) {
     screen_rows_ = screen_rows;
-    placement_ = PlaceScreen(screen_rows_, rows_, columns_);
     redraw_ = true;
   }
-  if (redraw_) {
-    encoder_.DrawAll(out_, placement_, shown_, cells);
+  if (const std::optional<ScreenPlacement> view = ChooseView(focus)) {
+    ShowView(*view, cells);
+    PlaceCursor(cursor);
   } else {
-    encoder_.DrawChanges(out_, placement_, shown_, cells);
+    ShowTooSmall();
   }
-  redraw_ = false;
-  PlaceCursor(cursor);
   if (first && mouse_) out_ += kMouseOn;
   Flush();
 }
 
+// A terminal of another size chooses its view afresh.
 void TerminalWriter::Resize() {
-  std::tie(rows_, columns_) = SizeOf(fd_, capabilities_);
+  const std::pair<int, int> size = SizeOf(fd_, capabilities_);
+  if (size != std::pair(rows_, columns_)) followed_.reset();
+  std::tie(rows_, columns_) = size;
   encoder_.Resize(rows_, columns_);
   placement_ = PlaceScreen(screen_rows_, rows_, columns_);
   redraw_ = true;
@@ -122,6 +126,68 @@ void TerminalWriter::WriteLastingText(std::span<const std::uint16_t> cells, int 
     out_ += "\r\n";
   }
   Flush();
+}
+
+std::optional<ScreenPlacement> TerminalWriter::ChooseView(const std::optional<ViewFocus>& focus) {
+  const ScreenPlacement centred = PlaceScreen(screen_rows_, rows_, columns_);
+  if (!focus) {
+    followed_.reset();
+    return centred;
+  }
+  const std::optional<ScreenPlacement> view = FollowFocus(centred, screen_rows_, *focus, followed_);
+  followed_ = view ? std::optional(ScreenCell{view->first_column, view->first_row}) : std::nullopt;
+  return view;
+}
+
+// A view that moved is drawn as any other frame, cell by cell where the
+// terminal shows something else than before.
+void TerminalWriter::ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells) {
+  if (too_small_shown_) redraw_ = true;
+  too_small_shown_ = false;
+  if (!redraw_ && view != placement_) MoveShownCells(view);
+  placement_ = view;
+  if (redraw_) {
+    encoder_.DrawAll(out_, placement_, shown_, cells);
+  } else {
+    encoder_.DrawChanges(out_, placement_, shown_, cells);
+  }
+  redraw_ = false;
+}
+
+// The copy of what the terminal shows, for a view of the same size that
+// shows other screen cells: each terminal cell now stands for the screen cell
+// the new view puts there.
+void TerminalWriter::MoveShownCells(const ScreenPlacement& view) {
+  const std::vector<std::uint16_t> before(shown_.begin(), shown_.end());
+  const auto at = [](int row, int column) {
+    return static_cast<std::size_t>(row * kScreenColumns + column);
+  };
+  for (int row = 0; row < view.rows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      shown_[at(view.first_row + row, view.first_column + column)] =
+          before[at(placement_.first_row + row, placement_.first_column + column)];
+    }
+  }
+}
+
+// "terminal too small: 30x5" on the top row, cut to the terminal's width,
+// the rest cleared and the cursor hidden; written once until a resize.
+void TerminalWriter::ShowTooSmall() {
+  placement_ = {};
+  if (too_small_shown_ && !redraw_) return;
+  const std::string text =
+      "terminal too small: " + std::to_string(columns_) + "x" + std::to_string(rows_);
+  std::array<std::uint16_t, kScreenColumns> line;
+  line.fill(kPlainBlank);
+  for (std::size_t index = 0; index < text.size() && index < line.size(); ++index) {
+    line[index] = static_cast<std::uint16_t>((kPlainBlank & 0xFF00) | text[index]);
+  }
+  std::array<std::uint16_t, kScreenColumns> shown{};
+  const ScreenPlacement top_row = {.rows = 1, .columns = std::min(columns_, kScreenColumns)};
+  encoder_.DrawAll(out_, top_row, shown, line);
+  PlaceCursor({});
+  too_small_shown_ = true;
+  redraw_ = false;
 }
 
 // Settings sent with the first frame: the alternate screen, sgr0 in full

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -38,11 +39,16 @@ class TerminalWriter {
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }
-  // Where the PC screen stands on the terminal, as the last frame placed it.
+  // Where the PC screen stands on the terminal, as the last frame placed it;
+  // nowhere while the terminal is too small for the focus.
   const ScreenPlacement& placement() const { return placement_; }
 
-  // Shows the PC screen, `screen_rows` rows of 80 cells, and its cursor.
-  void ShowFrame(std::span<const std::uint16_t> cells, int screen_rows, const CursorLook& cursor);
+  // Shows the PC screen, `screen_rows` rows of 80 cells, and its cursor. A
+  // terminal smaller than the screen shows the part that keeps the focus in
+  // view (FollowFocus), or, where its line does not fit, one line that says
+  // the terminal is too small.
+  void ShowFrame(std::span<const std::uint16_t> cells, int screen_rows, const CursorLook& cursor,
+                 const std::optional<ViewFocus>& focus);
   // Takes the terminal's size anew; the next frame draws everything.
   void Resize();
   // The terminal as it was before the program, and back again.
@@ -57,6 +63,10 @@ class TerminalWriter {
 
  private:
   void TakeOver();
+  std::optional<ScreenPlacement> ChooseView(const std::optional<ViewFocus>& focus);
+  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells);
+  void MoveShownCells(const ScreenPlacement& view);
+  void ShowTooSmall();
   void GiveBack(bool clear);
   void PlaceCursor(const CursorLook& cursor);
   void SetCursorStyle(int style);
@@ -71,6 +81,8 @@ class TerminalWriter {
   int columns_ = 80;
   int screen_rows_ = 25;
   ScreenPlacement placement_;
+  std::optional<ScreenCell> followed_;  // first cell of the last view that followed a focus
+  bool too_small_shown_ = false;
   FrameEncoder encoder_;
   std::array<std::uint16_t, kScreenColumns * 50> shown_{};
   bool taken_over_ = false;  // the first frame's settings were sent
