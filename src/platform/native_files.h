@@ -1,11 +1,12 @@
 // Opening files on the host's file system for the DOS file layer, with the
 // rules that keep a run from hanging on, or writing through, something that
 // is not a plain file: a text file may be anything that reads (a file, a
-// pipe, a device) but a directory, and is read without ever blocking in the
-// host's kernel, so that a pipe that delivers nothing cannot hold the program
-// beyond the reach of the keyboard and signals; a record file must be a
-// regular file, and a symbolic link to one is followed only where no other
-// user can have put it (see OpenHostRecords).
+// pipe, a device) but a directory, and is read, where the host allows it,
+// without blocking in the host's kernel, so that a pipe that delivers nothing
+// cannot hold the program beyond the reach of the keyboard and signals; a
+// record file must be a regular file, and a symbolic link to one is followed
+// only where no other user can have put it (see OpenHostRecords). Also the
+// program's own lines on standard error.
 #pragma once
 
 #include <cstdint>
