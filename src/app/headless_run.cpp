@@ -8,6 +8,7 @@
 #include "hosts/memory/memory_host.h"
 #include "platform/cp437.h"
 #include "platform/host_rules.h"
+#include "platform/native_files.h"
 
 namespace taviron {
 namespace {
@@ -80,9 +81,8 @@ std::string ScreenText(const Machine& machine) {
   return text;
 }
 
-void WriteLine(std::FILE* stream, std::string_view program_name, const std::string& text) {
-  std::fprintf(stream, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
-               text.c_str());
+void ReportError(std::string_view program_name, std::string_view text) {
+  WriteStandardError(std::string(program_name) + ": " + std::string(text) + "\n");
 }
 
 }  // namespace
@@ -102,8 +102,7 @@ int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
                 const MachineConfig& process) {
   const KeyScript script = ParseKeyScript(request.keys, request.rows);
   if (!request.error.empty() || !script.error.empty()) {
-    WriteLine(stderr, program_name,
-              request.error.empty() ? "--keys: " + script.error : request.error);
+    ReportError(program_name, request.error.empty() ? "--keys: " + script.error : request.error);
     return kFatalExitCode;
   }
   MachineConfig config = ScreenMachineConfig(request.rows, !NoColourAsked(process.environment),
@@ -120,11 +119,11 @@ int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
   try {
     code = RunProgram(host, config);
   } catch (const std::exception& failure) {
-    WriteLine(stderr, program_name, failure.what());
+    ReportError(program_name, failure.what());
     return kFatalExitCode;
   }
-  for (const std::string& line : host.error_lines()) std::fprintf(stderr, "%s\n", line.c_str());
-  if (host.script_exhausted()) WriteLine(stderr, program_name, "the keys ran out");
+  for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
+  if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
   if (request.screen) std::fputs(ScreenText(host.LastScreen(code)).c_str(), stdout);
   return code;
 }

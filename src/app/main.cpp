@@ -2,7 +2,6 @@
 // its exit code. Sets up the PC from what the terminal offers and runs it.
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "app/unix_options.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
+#include "platform/native_files.h"
 
 extern char** environ;
 
@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!failure.empty()) std::fprintf(stderr, "taviron: %s\n", failure.c_str());
+  if (!failure.empty()) taviron::WriteStandardError("taviron: " + failure + "\n");
   return failure.empty() ? code : kFatalExitCode;
 }

@@ -11,6 +11,7 @@
 #include "common/run_part.h"
 #include "platform/native_files.h"
 #include "platform/native_paths.h"
+#include "platform/text_console.h"
 
 namespace taviron {
 namespace {
@@ -53,16 +54,20 @@ OpenFile* Lookup(const DosFile& file) {
   return open.stream ? &open : nullptr;
 }
 
-void Open(DosFile& file, std::string_view name, HostAccess access, FileKind kind) {
+// Opens a file on the host: the stream and how it is used, no stream with
+// errno set when it cannot be opened.
+using HostOpen = OpenFile (*)(const std::filesystem::path& path);
+
+void Open(DosFile& file, std::string_view name, HostOpen open_on_host) {
   CloseFile(file);
   int slot = 0;
   while (slot < kHandles && Handle(slot).stream) ++slot;
   if (slot == kHandles) return Fail(4);
   const std::filesystem::path path = HostPath(name);
   errno = 0;
-  std::FILE* stream = OpenHostFile(path, access);
-  if (stream == nullptr) return Fail(HostErrorCode(errno, path));
-  Handle(slot) = {stream, kind};
+  const OpenFile opened = open_on_host(path);
+  if (opened.stream == nullptr) return Fail(HostErrorCode(errno, path));
+  Handle(slot) = opened;
   file.handle = slot;
 }
 
@@ -82,7 +87,7 @@ std::FILE* RecordStream(DosFile& file, int wrong_kind_code) {
   return open->stream;
 }
 
-std::FILE* TextStream(DosFile& file) {
+const OpenFile* TextFile(DosFile& file) {
   OpenFile* open = Lookup(file);
   if (open == nullptr) {
     Fail(103);
@@ -92,7 +97,7 @@ std::FILE* TextStream(DosFile& file) {
     Fail(104);
     return nullptr;
   }
-  return open->stream;
+  return open;
 }
 
 // Gives a finished temporary file the name, unless a file of that name
@@ -115,7 +120,7 @@ int WriteThroughTemporaryName(const std::filesystem::path& path, std::string_vie
   std::filesystem::path temporary = path;
   temporary += ".new-" + std::to_string(std::random_device{}());
   errno = 0;
-  std::FILE* stream = OpenHostFile(temporary, HostAccess::kCreateRecords);
+  std::FILE* stream = OpenHostRecords(temporary, HostAccess::kCreateRecords);
   if (stream == nullptr) return errno;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
                        std::fflush(stream) == 0;
@@ -129,20 +134,40 @@ int WriteThroughTemporaryName(const std::filesystem::path& path, std::string_vie
 }  // namespace
 
 void OpenTextRead(DosFile& file, std::string_view name) {
-  Open(file, name, HostAccess::kReadText, FileKind::kText);
+  Open(file, name, [](const std::filesystem::path& path) {
+    const HostText text = OpenHostText(path);
+    return OpenFile{text.stream, FileKind::kText, text.source};
+  });
 }
 
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
-  std::FILE* stream = TextStream(file);
-  return stream == nullptr ? 0 : std::fread(buffer, 1, count, stream);
+  const OpenFile* open = TextFile(file);
+  if (open == nullptr) return 0;
+  const HostText text{open->stream, open->source};
+  std::size_t got = 0;
+  while (got < count) {
+    const std::optional<std::size_t> read = ReadHostText(text, buffer + got, count - got);
+    if (!read) {
+      ConsoleWaitForFile(WaitableFileOf(text));
+    } else if (*read == 0) {
+      break;
+    } else {
+      got += *read;
+    }
+  }
+  return got;
 }
 
 void OpenRecords(DosFile& file, std::string_view name) {
-  Open(file, name, HostAccess::kUpdateRecords, FileKind::kRecords);
+  Open(file, name, [](const std::filesystem::path& path) {
+    return OpenFile{OpenHostRecords(path, HostAccess::kUpdateRecords), FileKind::kRecords};
+  });
 }
 
 void CreateRecords(DosFile& file, std::string_view name) {
-  Open(file, name, HostAccess::kCreateRecords, FileKind::kRecords);
+  Open(file, name, [](const std::filesystem::path& path) {
+    return OpenFile{OpenHostRecords(path, HostAccess::kCreateRecords), FileKind::kRecords};
+  });
 }
 
 void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record) {

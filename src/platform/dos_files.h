@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/native_files.h"
+
 namespace taviron {
 
 constexpr std::size_t kRecordSize = 256;
@@ -28,7 +30,9 @@ struct DosFile {
 
 void OpenTextRead(DosFile& file, std::string_view name);
 // Up to count bytes of a text file as they stand; returns how many were read
-// (0 at the physical end). The menu loader applies the line rules itself.
+// (0 at the physical end). A pipe or a device is waited on in the host until
+// it delivers them or ends (ConsoleWaitForFile). The menu loader applies the
+// line rules itself.
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count);
 
 // An existing file opened for reading and writing, at record 0; an open file
@@ -64,6 +68,7 @@ struct FileTable {
   struct OpenFile {
     std::FILE* stream = nullptr;
     Kind kind = Kind::kText;
+    TextSource source = TextSource::kFile;  // of a text file
   };
 
   FileTable() = default;

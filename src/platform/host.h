@@ -13,6 +13,12 @@ namespace taviron {
 
 struct Machine;
 
+// A host file whose reader may have to wait (a pipe, a FIFO, a terminal), by
+// the descriptor the host's system knows it by.
+struct WaitableFile {
+  int descriptor = -1;
+};
+
 // How a wait ended. The host never ends the program itself: it asks, and the
 // platform ends it through the exit hooks like every other end.
 struct WaitResult {
@@ -20,6 +26,7 @@ struct WaitResult {
     kInput,     // input was delivered into the machine
     kDeadline,  // the deadline came, or there was nothing to wait on
     kEnd,       // the world ends the program (a signal, a hang-up) with exit_code
+    kReady,     // the file waited on has something to read, or has ended
   };
   Kind kind = Kind::kDeadline;
   int exit_code = 0;
@@ -27,6 +34,7 @@ struct WaitResult {
   static constexpr WaitResult Input() { return {Kind::kInput, 0}; }
   static constexpr WaitResult Deadline() { return {Kind::kDeadline, 0}; }
   static constexpr WaitResult End(int code) { return {Kind::kEnd, code}; }
+  static constexpr WaitResult Ready() { return {Kind::kReady, 0}; }
 };
 
 class Host {
@@ -47,6 +55,14 @@ class Host {
   // must end. A deadline in the past only collects what is already pending.
   // Once it asked for an end, every later wait asks again.
   virtual WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) = 0;
+
+  // Waits, as long as it takes, until the file has something to read or has
+  // ended (Ready), while the host's input goes on as in a wait without a
+  // deadline: Input when input was delivered meanwhile (Ctrl-Break, keys that
+  // are kept for later), End when the program must end. The screen is not
+  // presented first. Default: the file alone is waited on, for a host with no
+  // input of its own that could end the wait (platform/native_files.h).
+  virtual WaitResult WaitForFile(Machine& machine, WaitableFile file);
 
   // The program ends with this exit code; the host leaves its display as the
   // program's last screen requires.

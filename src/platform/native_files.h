@@ -1,9 +1,12 @@
 // Opening files on the host's file system for the DOS file layer, with the
 // rules that keep a run from hanging on, or writing through, something that
 // is not a plain file: a text file may be anything that reads (a file, a
-// pipe, a device) but a directory; a record file must be a regular file, and
-// a symbolic link to one is followed only where no other user can have put
-// it (see OpenHostFile).
+// pipe, a device) but a directory, and is read, where the host allows it,
+// without blocking in the host's kernel, so that a pipe that delivers nothing
+// cannot hold the program beyond the reach of the keyboard and signals; a
+// record file must be a regular file, and a symbolic link to one is followed
+// only where no other user can have put it (see OpenHostRecords). Also the
+// program's own lines on standard error.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +15,52 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace taviron {
 
+// Where a text file's bytes come from, as far as its reader must know.
+enum class TextSource : std::uint8_t {
+  kFile,    // all there: a read that gets nothing is at the end
+  kDevice,  // a terminal or another device: may have nothing yet
+  kPipe,    // a pipe or FIFO: may have nothing yet, nor before a writer came
+};
+
+struct HostText {
+  std::FILE* stream = nullptr;
+  TextSource source = TextSource::kFile;
+};
+
+// Opens a text file without waiting for a writer (a FIFO opens at once);
+// no stream, with errno set, when it fails or is a directory (EISDIR).
+HostText OpenHostText(const std::filesystem::path& path);
+
+// Up to count bytes of a text file: how many were read, 0 at its end; nothing
+// when a pipe or a device has nothing yet, for the caller to wait on the file
+// (WaitableFileOf) and read again. Never waits itself.
+std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std::size_t count);
+
+// What a host waits on for the text file.
+WaitableFile WaitableFileOf(const HostText& text);
+
+// Waits until the file has something to read or has ended, however long that
+// takes (a signal may cut the wait short): the wait of a host with no input
+// of its own to watch meanwhile.
+void WaitForFileAlone(WaitableFile file);
+
 enum class HostAccess : std::uint8_t {
-  kReadText,       // read from the start
   kUpdateRecords,  // an existing file, read and written
   kCreateRecords,  // created or emptied, read and written
 };
 
-// Opens a host file for the access; null with errno set when it fails or the
-// file may not be used so (EISDIR: a directory as a text file; EACCES: a
-// record file that is no regular file, or a link that is not safe to follow).
-// A link is safe to follow when it belongs to the user running the program
-// or lies in a folder that only its owner may change (not sticky, not
-// writable by group or others); elsewhere, as in /tmp, another user could
-// have made it point at any of this user's files. Opening never waits for a
-// device or a pipe of a record file.
-std::FILE* OpenHostFile(const std::filesystem::path& path, HostAccess access);
+// Opens a record file for the access; null with errno set when it fails or
+// the file may not be used so (EACCES: no regular file, or a link that is not
+// safe to follow). A link is safe to follow when it belongs to the user
+// running the program or lies in a folder that only its owner may change (not
+// sticky, not writable by group or others); elsewhere, as in /tmp, another
+// user could have made it point at any of this user's files. Opening never
+// waits for a device or a pipe.
+std::FILE* OpenHostRecords(const std::filesystem::path& path, HostAccess access);
 
 // Puts a new file holding the bytes under the path with no name of its own
 // before, so that a program killed meanwhile leaves nothing behind. Returns
@@ -36,5 +68,10 @@ std::FILE* OpenHostFile(const std::filesystem::path& path, HostAccess access);
 // errno value; nothing when the host's file system cannot make a file without
 // a name, for the caller to write it under a temporary name instead.
 std::optional<int> LinkUnnamedFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes the text to standard error whole. A standard error that is a closed
+// pipe loses it instead of ending the program by SIGPIPE, so that the exit
+// code stays the program's.
+void WriteStandardError(std::string_view text);
 
 }  // namespace taviron

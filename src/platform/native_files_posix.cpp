@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,16 +28,28 @@ int RecordFlags(HostAccess access) {
   return access == HostAccess::kCreateRecords ? flags | O_CREAT | O_TRUNC : flags;
 }
 
-// A text file: anything that reads but a directory.
-int OpenText(const fs::path& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  struct stat status {};
-  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+TextSource SourceOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return TextSource::kPipe;
+  return S_ISCHR(mode) || S_ISSOCK(mode) ? TextSource::kDevice : TextSource::kFile;
+}
+
+// A pipe that read nothing has ended once the kernel reports its hang-up,
+// which Linux does for a FIFO only after a writer came and went; before
+// that it merely has nothing yet. Bytes that came meanwhile are read first.
+bool PipeEnded(int fd) {
+  pollfd pipe = {fd, POLLIN, 0};
+  return poll(&pipe, 1, 0) == 1 && (pipe.revents & (POLLIN | POLLHUP)) == POLLHUP;
+}
+
+// A stream on the descriptor, which is closed when there can be none.
+std::FILE* StreamOn(int fd, const char* mode) {
+  std::FILE* stream = fdopen(fd, mode);
+  if (stream == nullptr) {
+    const int error = errno;
     close(fd);
-    errno = EISDIR;
-    return -1;
+    errno = error;
   }
-  return fd;
+  return stream;
 }
 
 // A record file: a regular file, reached through a link only when the link
@@ -73,17 +87,40 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::FILE* OpenHostFile(const fs::path& path, HostAccess access) {
-  const bool text = access == HostAccess::kReadText;
-  const int fd = text ? OpenText(path) : OpenRecords(path, RecordFlags(access));
-  if (fd < 0) return nullptr;
-  std::FILE* stream = fdopen(fd, text ? "rb" : "r+b");
-  if (stream == nullptr) {
-    const int error = errno;
+// O_NONBLOCK opens a FIFO without waiting for a writer and stays on: a
+// regular file ignores it, a pipe or a device then reports that it has
+// nothing yet instead of waiting for it.
+HostText OpenHostText(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
     close(fd);
-    errno = error;
+    errno = EISDIR;
+    return {};
   }
-  return stream;
+  return {StreamOn(fd, "rb"), SourceOf(status.st_mode)};
+}
+
+std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std::size_t count) {
+  const int fd = fileno(text.stream);
+  const ssize_t got = read(fd, buffer, count);
+  if (got > 0) return static_cast<std::size_t>(got);
+  const bool nothing_yet = got < 0 ? errno == EAGAIN || errno == EINTR
+                                   : text.source == TextSource::kPipe && !PipeEnded(fd);
+  return nothing_yet ? std::nullopt : std::optional<std::size_t>(0);
+}
+
+WaitableFile WaitableFileOf(const HostText& text) { return {fileno(text.stream)}; }
+
+void WaitForFileAlone(WaitableFile file) {
+  pollfd watched = {file.descriptor, POLLIN, 0};
+  poll(&watched, 1, -1);
+}
+
+std::FILE* OpenHostRecords(const fs::path& path, HostAccess access) {
+  const int fd = OpenRecords(path, RecordFlags(access));
+  return fd < 0 ? nullptr : StreamOn(fd, "r+b");
 }
 
 // An unnamed file in the folder (O_TMPFILE), written whole, then linked to
@@ -107,6 +144,16 @@ std::optional<int> LinkUnnamedFile(const fs::path& path, std::string_view bytes)
   close(fd);
   if (error == ENOENT) return std::nullopt;  // no /proc to link from
   return error;
+}
+
+void WriteStandardError(std::string_view text) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  WriteAll(STDERR_FILENO, text);
+  sigaction(SIGPIPE, &previous, nullptr);
 }
 
 }  // namespace taviron

@@ -6,12 +6,21 @@
 
 namespace taviron {
 
-std::FILE* OpenHostFile(const std::filesystem::path& path, HostAccess access) {
-  const wchar_t* mode = access == HostAccess::kReadText        ? L"rb"
-                        : access == HostAccess::kUpdateRecords ? L"r+b"
-                                                               : L"w+b";
-  std::FILE* stream = _wfopen(path.c_str(), mode);
-  if (stream == nullptr || access == HostAccess::kReadText) return stream;
+// A read of a Windows file waits in the read itself, as it always did: no
+// file is read without waiting, so none is ever waited on apart.
+HostText OpenHostText(const std::filesystem::path& path) { return {_wfopen(path.c_str(), L"rb")}; }
+
+std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std::size_t count) {
+  return std::fread(buffer, 1, count, text.stream);
+}
+
+WaitableFile WaitableFileOf(const HostText& text) { return {_fileno(text.stream)}; }
+
+void WaitForFileAlone(WaitableFile) {}
+
+std::FILE* OpenHostRecords(const std::filesystem::path& path, HostAccess access) {
+  std::FILE* stream = _wfopen(path.c_str(), access == HostAccess::kUpdateRecords ? L"r+b" : L"w+b");
+  if (stream == nullptr) return stream;
   // A device name such as CON opens too; a record file must be a disk file.
   struct _stat64 status {};
   if (_fstat64(_fileno(stream), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG) {
@@ -24,6 +33,11 @@ std::FILE* OpenHostFile(const std::filesystem::path& path, HostAccess access) {
 
 std::optional<int> LinkUnnamedFile(const std::filesystem::path&, std::string_view) {
   return std::nullopt;
+}
+
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace taviron

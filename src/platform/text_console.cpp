@@ -92,12 +92,15 @@ bool KeyInBuffer() {
   return TextConsole().scan_code_pending || !pc.keyboard.empty() || pc.break_pending;
 }
 
-// Waits in the host. An end the host asks for (a signal, a hang-up) ends the
-// program here, through the exit hooks like every other end.
+// An end the host asks for (a signal, a hang-up) ends the program here,
+// through the exit hooks like every other end.
+void EndIfAsked(WaitResult result) {
+  if (result.kind == WaitResult::Kind::kEnd) ExitProgram(result.exit_code);
+}
+
 void WaitInHost(std::optional<std::uint64_t> deadline) {
   Machine& pc = Pc();
-  const WaitResult result = pc.host->Wait(pc, deadline);
-  if (result.kind == WaitResult::Kind::kEnd) ExitProgram(result.exit_code);
+  EndIfAsked(pc.host->Wait(pc, deadline));
 }
 
 }  // namespace
@@ -210,6 +213,12 @@ void ConsoleWait(std::uint16_t milliseconds) {
   const std::uint64_t deadline = pc.host->Now() + milliseconds;
   pc.host->Present(pc);
   while (pc.host->Now() < deadline) WaitInHost(deadline);
+}
+
+void ConsoleWaitForFile(WaitableFile file) {
+  Machine& pc = Pc();
+  EndIfAsked(pc.host->WaitForFile(pc, file));
+  CheckBreak();
 }
 
 void ConsoleSetMode(std::uint16_t mode) {

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/host.h"
+
 namespace taviron {
 
 struct TextConsoleState {
   std::uint8_t attribute = 0x07;  // ConsoleAttribute: read and set directly by the console services
   std::uint16_t startup_mode = 3;  // BIOS mode at start-up, +256 when more than 25 rows showed
   std::uint8_t startup_attribute = 0x07;  // cell under the cursor at start-up, blink cleared
-  bool scan_code_pending = false;  // an extended key's second half waits
+  bool scan_code_pending = false;         // an extended key's second half waits
   std::uint8_t pending_scan_code = 0;
 };
 
@@ -37,6 +39,10 @@ void ConsoleNewLine();
 bool ConsoleKeyWaiting();
 std::uint8_t ConsoleGetChar();
 void ConsoleWait(std::uint16_t milliseconds);
+// Waits in the host until the file has something to read. As DOS checks for
+// Ctrl-C while it reads a device, Ctrl-Break ends the program here, as does an
+// end the host asks for; keys typed meanwhile stay in the keyboard buffer.
+void ConsoleWaitForFile(WaitableFile file);
 void ConsoleSetMode(std::uint16_t mode);
 
 }  // namespace taviron

@@ -1,11 +1,9 @@
 // The terminal host on a real pseudo-terminal, through a small probe program
 // (terminal_probe.cpp) that shows glyphs and colours and echoes key codes.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "platform/cp437.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
+#include "terminal_restored.h"
 
 namespace taviron {
 namespace {
@@ -27,32 +26,6 @@ constexpr int kKeysRow = 11;  // the probe's rows, 0-based
 bool KeysShow(PtyTerminal& terminal, const std::string& codes) {
   return PumpUntil(terminal,
                    [&] { return RowText(terminal, kKeysRow).find(codes) != std::string::npos; });
-}
-
-// What the terminal shows once the program is gone: its state from before.
-void ExpectTerminalRestored(PtyTerminal& terminal, const termios& before) {
-  EXPECT_FALSE(terminal.alternate_screen);
-  EXPECT_TRUE(terminal.cursor_visible);
-  EXPECT_EQ(terminal.mouse_mode, 0);
-  EXPECT_EQ(RowText(terminal, 0).substr(0, 15), "$ before the ru");
-  termios after{};
-  ASSERT_EQ(tcgetattr(terminal.master, &after), 0);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
-  EXPECT_EQ(after.c_oflag, before.c_oflag);
-}
-
-// The modes every new pseudo-terminal starts with, as the program found them.
-termios FreshTerminalModes() {
-  int master = -1;
-  int slave = -1;
-  termios modes{};
-  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
-    tcgetattr(master, &modes);
-    close(master);
-    close(slave);
-  }
-  return modes;
 }
 
 TEST(TerminalHostEndToEnd, EveryCodeShowsItsGlyphAndEveryAttributeItsColours) {

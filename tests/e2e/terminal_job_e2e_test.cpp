@@ -1,9 +1,13 @@
 // The built program as a job of a shell: keys typed before it started, Ctrl-Z
-// from a script under an interactive shell with job control, and a fatal
-// error with standard error on a closed pipe.
+// from a script under an interactive shell with job control, and fatal errors
+// with standard error on a closed pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "menu_fixture.h"
 #include "pty_terminal.h"
@@ -101,6 +105,51 @@ TEST(TerminalJobEndToEnd, FatalErrorOnAClosedStandardErrorStillEndsWith255) {
   EXPECT_TRUE(LastPromptShows(terminal, "ended with 255")) << ScreenText(terminal);
   Type(terminal, "exit\r");
   EXPECT_EQ(WaitForExit(terminal), 0);
+}
+
+// Runs the program in the folder with no controlling terminal (as from cron),
+// standard input /dev/null, standard output and error on a pipe that nobody
+// reads any more; its exit code, 128 + n when signal n ended it.
+int RunOnAClosedPipe(const Folder& folder, std::vector<std::string> arguments) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return -1;
+  close(pipe_ends[0]);
+  arguments.insert(arguments.begin(), TAVIRON_PROGRAM);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing < 0 || chdir(folder.path.c_str()) != 0) _exit(126);
+    dup2(nothing, STDIN_FILENO);
+    dup2(pipe_ends[1], STDOUT_FILENO);
+    dup2(pipe_ends[1], STDERR_FILENO);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipe_ends[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(TerminalJobEndToEnd, EveryFatalEndOnAClosedStandardErrorEndsWith255) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+  } kCases[] = {
+      {"no terminal", {"demo.mnu"}},
+      {"headless, menu file not found", {"--keys=Space", "missing.mnu"}},
+      {"headless, an option in error", {"--keys=Enter", "--rows=7", "demo.mnu"}},
+      {"headless, the keys ran out", {"--keys=Down", "demo.mnu"}},
+  };
+  Folder folder;
+  folder.Write("demo.mnu", kDemoMenu);
+  for (const auto& c : kCases) {
+    EXPECT_EQ(RunOnAClosedPipe(folder, c.arguments), 255) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "dos_files_fixture.h"
 #include "platform/dos_files.h"
@@ -47,23 +50,21 @@ TEST_F(NativeFilesTest, TextFilesAreAnythingButADirectoryAndRecordFilesOnlyRegul
          return "loop";
        },
        3, 3},
-      {"pipe without a writer",  // as a text file it would wait for one
+      {"pipe without a writer",  // opens at once; a read waits for a writer
        [](const fs::path& d) {
          mkfifo((d / "fifo").c_str(), 0600);
          return "fifo";
        },
-       -1, 5},
+       0, 5},
       {"device", [](const fs::path&) { return "/dev/zero"; }, 0, 5},
   };
   for (const FileKindCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string name = c.make(directory_);
     DosFile file;
-    if (c.text_status >= 0) {
-      OpenTextRead(file, name);
-      EXPECT_EQ(FileStatus(), c.text_status);
-      CloseFile(file);
-    }
+    OpenTextRead(file, name);
+    EXPECT_EQ(FileStatus(), c.text_status);
+    CloseFile(file);
     OpenRecords(file, name);
     EXPECT_EQ(FileStatus(), c.records_status);
     CloseFile(file);
@@ -72,6 +73,32 @@ TEST_F(NativeFilesTest, TextFilesAreAnythingButADirectoryAndRecordFilesOnlyRegul
     EXPECT_EQ(FileStatus(), c.records_status);
     CloseFile(file);
   }
+}
+
+// A FIFO read before its first writer came has nothing yet, which is no end:
+// the reader waits for the writer, then reads what it writes, in pieces, up
+// to the end it makes by closing the FIFO.
+TEST_F(NativeFilesTest, AFifoIsReadFromItsFirstWriterToItsEnd) {
+  const fs::path fifo = directory_ / "menu.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  DosFile file;
+  OpenTextRead(file, "menu.fifo");
+  ASSERT_EQ(FileStatus(), 0);
+  std::thread writer([&fifo] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    for (const std::string_view piece : {"Heading\n", "One\n"}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+    }
+    close(fd);
+  });
+  std::string text(64, '\0');
+  text.resize(ReadBytes(file, text.data(), text.size()));
+  writer.join();
+  EXPECT_EQ(text, "Heading\nOne\n");
+  EXPECT_EQ(ReadBytes(file, text.data(), text.size()), 0u);
+  CloseFile(file);
 }
 
 // A terminal as a record file would wait for a line typed on it.

@@ -160,6 +160,10 @@ class EndingHost : public MemoryHost {
     ++waits;
     return WaitResult::End(143);
   }
+  WaitResult WaitForFile(Machine&, WaitableFile) override {
+    ++waits;
+    return WaitResult::End(143);
+  }
   int waits = 0;
 };
 
@@ -171,6 +175,7 @@ TEST(TextConsoleEnd, AnEndTheHostAsksForEndsTheProgramThroughTheExitHooks) {
       {"get char", [] { ConsoleGetChar(); }},
       {"key waiting", [] { ConsoleKeyWaiting(); }},
       {"timed wait", [] { ConsoleWait(100); }},
+      {"file wait", [] { ConsoleWaitForFile({}); }},
   };
   for (const auto& [name, wait] : kWaits) {
     SCOPED_TRACE(name);
@@ -188,6 +193,35 @@ TEST(TextConsoleEnd, AnEndTheHostAsksForEndsTheProgramThroughTheExitHooks) {
     EXPECT_EQ(g_exit_hook_runs, 1);
     EXPECT_EQ(host.waits, 1);
   }
+}
+
+// A host whose file waits deliver a key typed meanwhile, then Ctrl-Break.
+class TypingWhileAFileWaitsHost : public MemoryHost {
+ public:
+  WaitResult WaitForFile(Machine& machine, WaitableFile) override {
+    if (++file_waits == 1) {
+      PushKey(machine, kEnterKey);
+    } else {
+      SignalBreak(machine);
+    }
+    return WaitResult::Input();
+  }
+  int file_waits = 0;
+};
+
+TEST(TextConsoleFileWait, KeysTypedMeanwhileAreKeptAndCtrlBreakEndsTheProgram) {
+  TypingWhileAFileWaitsHost host;
+  const PlatformRun run;
+  StartPlatform(host, {});
+  ConsoleWaitForFile({});
+  EXPECT_EQ(Pc().keyboard.size(), 1u);
+  try {
+    ConsoleWaitForFile({});
+    ADD_FAILURE() << "Ctrl-Break did not end the program";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+  }
+  EXPECT_EQ(ScreenSpan(1, 2, 1), "^C");
 }
 
 TEST_F(TextConsoleTest, WaitAdvancesTheClockWithoutConsumingKeys) {

@@ -11,6 +11,7 @@
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "platform/host_rules.h"
+#include "platform/native_files.h"
 
 namespace taviron {
 namespace {
@@ -24,37 +25,18 @@ std::uint64_t SteadyMilliseconds() {
       std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
 }
 
-void WriteAll(int fd, const std::string& line) {
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t count = write(fd, line.data() + written, line.size() - written);
-    if (count <= 0 && errno != EINTR) return;
-    if (count > 0) written += static_cast<std::size_t>(count);
-  }
-}
-
-// A standard error that is a closed pipe loses the line but does not end the
-// program by SIGPIPE: the exit code stays the program's.
-void WriteStandardError(const std::string& line) {
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous);
-  WriteAll(STDERR_FILENO, line);
-  sigaction(SIGPIPE, &previous, nullptr);
-}
-
 bool TerminalHungUp(const TerminalDisplay& display) {
   pollfd terminal = {TerminalInputFd(display), 0, 0};
   return poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Blocks until the terminal or the signal pipe has something, or the
-// timeout (milliseconds, -1 none) passed.
-void BlockUntilReady(const TerminalDisplay& display, int timeout) {
-  pollfd watched[2] = {{TerminalInputFd(display), POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}};
-  poll(watched, 2, timeout);
+// Blocks until the terminal, the signal pipe or the file (-1: none) has
+// something, or the timeout (milliseconds, -1 none) passed; true when the
+// file has something to read or has ended.
+bool BlockUntilReady(const TerminalDisplay& display, int file, int timeout) {
+  pollfd watched[3] = {
+      {TerminalInputFd(display), POLLIN, 0}, {TerminalSignalFd(), POLLIN, 0}, {file, POLLIN, 0}};
+  return poll(watched, 3, timeout) > 0 && watched[2].revents != 0;
 }
 
 }  // namespace
@@ -79,14 +61,30 @@ void TerminalHost::Present(const Machine& machine) {
 }
 
 WaitResult TerminalHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
+  return WaitFor(machine, deadline, -1);
+}
+
+WaitResult TerminalHost::WaitForFile(Machine& machine, WaitableFile file) {
+  return WaitFor(machine, std::nullopt, file.descriptor);
+}
+
+// The file is watched beside the terminal, and the terminal is read before
+// the file is reported ready, so that the keys typed, Ctrl-C above all, reach
+// the program even when the file is the terminal itself.
+WaitResult TerminalHost::WaitFor(Machine& machine, std::optional<std::uint64_t> deadline,
+                                 int file) {
   if (ended_code_ != 0) return WaitResult::End(ended_code_);  // nothing more will come
-  if (!TerminalDisplayOpen(display_)) return WaitResult::Deadline();
+  if (!TerminalDisplayOpen(display_)) {
+    return file < 0 ? WaitResult::Deadline() : Host::WaitForFile(machine, {file});
+  }
+  bool file_ready = false;
   for (;;) {
     TakeSignals(machine);
     if (ended_code_ == 0) ReadTerminal();
     if (ended_code_ != 0) return WaitResult::End(ended_code_);
     DecodeBytes();
     if (DeliverEvents(machine)) return WaitResult::Input();
+    if (file_ready) return WaitResult::Ready();
     const std::uint64_t now = Now();
     if (deadline && now >= *deadline) return WaitResult::Deadline();
     std::optional<std::uint64_t> wake = deadline;
@@ -94,8 +92,8 @@ WaitResult TerminalHost::Wait(Machine& machine, std::optional<std::uint64_t> dea
       const std::uint64_t quiet_at = *unfinished_since_ + kEscapeDelay;
       wake = wake ? std::min(*wake, quiet_at) : quiet_at;
     }
-    BlockUntilReady(display_,
-                    wake ? static_cast<int>(std::max<std::uint64_t>(*wake, now) - now) : -1);
+    file_ready = BlockUntilReady(
+        display_, file, wake ? static_cast<int>(std::max<std::uint64_t>(*wake, now) - now) : -1);
   }
 }
 
@@ -221,9 +219,8 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
 // not the PC mouse's and leaves the buttons as they were.
 bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool& buttons_changed) {
   const std::optional<ScreenCell> cell =
-      display_.writer
-          ? ScreenCellAt(display_.writer->placement(), mouse.column - 1, mouse.row - 1)
-          : std::nullopt;
+      display_.writer ? ScreenCellAt(display_.writer->placement(), mouse.column - 1, mouse.row - 1)
+                      : std::nullopt;
   std::uint8_t buttons = ButtonsAfter(buttons_, mouse);
   if (!cell && mouse.action == TerminalMouse::Action::kPress) buttons = buttons_;
   if (buttons != buttons_ && buttons_changed) return false;

@@ -5,7 +5,8 @@
 // keeps the program's view focus in view), turns keys, mouse reports and
 // signals into what the PC would deliver, and puts the terminal back as it
 // found it however the program ends. It waits in poll(), so waiting costs
-// nothing.
+// nothing, and waits for a pipe that the program reads there too, so that
+// keys and signals still reach the program meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -56,10 +57,13 @@ class TerminalHost final : public Host {
   std::uint64_t Now() override;
   void Present(const Machine& machine) override;
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  WaitResult WaitForFile(Machine& machine, WaitableFile file) override;
   void Finish(const Machine& machine, int exit_code) override;
   void ReportFatalError(std::string_view title, std::string_view detail) override;
 
  private:
+  // A wait with a deadline or none, watching the file too unless it is -1.
+  WaitResult WaitFor(Machine& machine, std::optional<std::uint64_t> deadline, int file);
   void TakeSignals(Machine& machine);
   void ReadTerminal();
   void DecodeBytes();
