@@ -72,6 +72,16 @@ def run_pty(tools, scenario, cmd, expect, work, profile=None):
     return figures if figures.get("ok") else None
 
 
+def three_starts(tools, cmd, expect, work):
+    """The median of each figure over three runs of a program that ends by
+    itself (the floor, /bin/true), as the menu programs start three times a
+    round."""
+    runs = [run_pty(tools, "exit", cmd, expect, work) or {} for _ in range(3)]
+    keys = {key for run in runs for key, value in run.items()
+            if isinstance(value, (int, float)) and not isinstance(value, bool)}
+    return {key: statistics.median(run[key] for run in runs if key in run) for key in keys}
+
+
 def chosen_entry(profile, figures, work, entries):
     """The 1-based entry the program reported, or None."""
     if profile["result"] == "exit":
@@ -86,11 +96,13 @@ def chosen_entry(profile, figures, work, entries):
 
 
 def measure(profile, entries, tools, work):
-    """One round of one program: the session, Enter and type-ahead runs."""
+    """One round of one program: the session, Enter and type-ahead runs. Each
+    of the three starts with a first frame; the round's frame time is their
+    median, which keeps one slow start of the machine from deciding it."""
     row = {}
     session = run_pty(tools, "session", profile["cmd"], entries, work, profile)
     if session:
-        row.update({k: session[k] for k in ("frame_ms", "frame_bytes", "move_bytes",
+        row.update({k: session[k] for k in ("frame_bytes", "move_bytes",
                                              "move_control_bytes", "cpu_wait_ms", "rss_kb")})
         row["leave_ms"] = session["exit_ms"]
     enter = run_pty(tools, "enter", profile["cmd"], entries, work, profile)
@@ -101,6 +113,9 @@ def measure(profile, entries, tools, work):
     row["typeahead_ok"] = bool(ahead) and chosen_entry(profile, ahead, work, entries) == expected
     if ahead:
         row["typeahead_ms"] = ahead["exit_ms"]
+    frames = [run["frame_ms"] for run in (session, enter, ahead) if run]
+    if frames:
+        row["frame_ms"] = statistics.median(frames)
     return row
 
 
@@ -230,9 +245,8 @@ def main():
             # The floor and /bin/true run next to taviron, the peers after them;
             # every other round in the reverse order.
             runs = {
-                "floor": lambda: run_pty(tools, "exit", [options.floor, menu_path], entries,
-                                         work) or {},
-                "true": lambda: run_pty(tools, "exit", ["/bin/true"], [], work) or {},
+                "floor": lambda: three_starts(tools, [options.floor, menu_path], entries, work),
+                "true": lambda: three_starts(tools, ["/bin/true"], [], work),
             }
             for name, profile in programs.items():
                 runs[name] = lambda profile=profile: measure(profile, entries, tools, work)

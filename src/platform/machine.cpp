@@ -135,12 +135,12 @@ void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
                     std::uint32_t count) {
   NoteOutput();
-  auto& memory = Pc().video_memory;
+  // Offsets wrap within the segment, as on the PC.
+  std::uint8_t* const segment_start = &Pc().video_memory[VideoIndex(segment, 0)];
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(offset + 2 * i);
-    memory[VideoIndex(segment, at)] = static_cast<std::uint8_t>(cell);
-    memory[VideoIndex(segment, static_cast<std::uint16_t>(at + 1))] =
-        static_cast<std::uint8_t>(cell >> 8);
+    segment_start[at] = static_cast<std::uint8_t>(cell);
+    segment_start[static_cast<std::uint16_t>(at + 1)] = static_cast<std::uint8_t>(cell >> 8);
   }
 }
 
