@@ -172,6 +172,14 @@ std::uint16_t DisplayedCell(const Machine& machine, int column, int row) {
   return CellAt(machine, SegmentShown(machine), offset);
 }
 
+void CopyDisplayedCells(const Machine& machine, std::span<std::uint16_t> cells) {
+  const std::uint8_t* bytes = &machine.video_memory[VideoIndex(SegmentShown(machine), 0)];
+  for (std::uint16_t& cell : cells) {
+    cell = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    bytes += 2;
+  }
+}
+
 // The beam: each scan line takes four reads, the last of them in horizontal
 // retrace; the last 2 of every 32 lines are vertical retrace.
 std::uint8_t ReadStatusPort() {

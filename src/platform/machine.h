@@ -10,6 +10,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,8 @@ std::uint16_t DisplayedSegment();
 // character in the low byte and the attribute in the high one. Not counted
 // as a video access.
 std::uint16_t DisplayedCell(const Machine& machine, int column, int row);
+// The displayed screen's first cells.size() cells, row after row.
+void CopyDisplayedCells(const Machine& machine, std::span<std::uint16_t> cells);
 
 // CGA status port 3DAh: bit 0 display disabled (any retrace), bit 3 vertical
 // retrace. The beam advances with every read. Reads on an EGA/VGA answer the

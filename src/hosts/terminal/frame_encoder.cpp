@@ -83,6 +83,7 @@ FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth
       columns_(columns),
       moves_(capabilities),
       repeat_(capabilities.repeat, kRepeatProbe),
+      shortest_repeat_(repeat_.present() ? repeat_.Length(2) : 0),
       insert_blanks_(capabilities.insert_blanks) {
   const int without_colour =
       depth == ColourDepth::kNone ? 0 : capabilities.attributes_without_colour;
@@ -234,6 +235,8 @@ std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
   if (count == 0) return 0;
   const int copies = static_cast<int>(count + 1);
   const std::size_t glyph_length = Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+  // The shortest rep first: most runs are too short for any.
+  if (2 * shortest_repeat_ > count * glyph_length) return 0;
   if (2 * repeat_.Length(copies) > count * glyph_length) return 0;
   repeat_.Append(out, copies);
   for (std::size_t i = 0; i < count; ++i) Advance();
@@ -323,7 +326,8 @@ void FrameEncoder::UsePen(std::string& out, const Pen& pen) {
                      (pen.foreground < 0 && pen_.foreground >= 0) ||
                      (pen.background < 0 && pen_.background >= 0);
   const Pen from = reset ? Pen{} : pen_;
-  std::vector<const CapabilityPart*> parts;
+  std::vector<const CapabilityPart*>& parts = pen_parts_;
+  parts.clear();
   const auto add = [&parts](const CapabilityParts& added) {
     for (const CapabilityPart& part : added) parts.push_back(&part);
   };

@@ -107,13 +107,15 @@ class FrameEncoder {
   bool pen_known_ = false;
   Pen pen_;
   CursorMoves moves_;
-  NumericCapability repeat_;  // rep, the character left out
+  NumericCapability repeat_;     // rep, the character left out
+  std::size_t shortest_repeat_;  // bytes of rep for two copies
   NumericCapability insert_blanks_;
   std::array<Pen, 256> pens_{};
   std::array<bool, 256> hidden_{};
   CapabilityParts reset_, bold_, blink_, reverse_;
   // The colours' SGR parts, made when a colour is first used.
   std::array<std::optional<CapabilityParts>, 16> foreground_, background_;
+  std::vector<const CapabilityPart*> pen_parts_;  // UsePen's list, kept to save allocations
 };
 
 }  // namespace taviron

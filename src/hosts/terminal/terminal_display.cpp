@@ -55,14 +55,10 @@ CursorLook CursorOf(const Machine& machine) {
 
 // The rows of the machine's displayed screen, as cells.
 std::span<const std::uint16_t> ReadScreenCells(TerminalDisplay& display, const Machine& machine) {
-  for (int row = 0; row < display.screen_rows; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      display.cells[static_cast<std::size_t>(row * kScreenColumns + column)] =
-          DisplayedCell(machine, column, row);
-    }
-  }
-  return std::span(display.cells)
-      .first(static_cast<std::size_t>(display.screen_rows * kScreenColumns));
+  const auto cells = std::span(display.cells)
+                         .first(static_cast<std::size_t>(display.screen_rows * kScreenColumns));
+  CopyDisplayedCells(machine, cells);
+  return cells;
 }
 
 }  // namespace
