@@ -1,5 +1,6 @@
 #include "hosts/terminal/cursor_moves.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace taviron {
@@ -29,7 +30,15 @@ CursorMoves::CursorMoves(const TerminalCapabilities& capabilities)
       move_left_(capabilities.move_left),
       move_right_(capabilities.move_right),
       move_down_(capabilities.move_down),
-      move_up_(capabilities.move_up) {}
+      move_up_(capabilities.move_up),
+      shortest_across_(move_.ShortestLength()) {
+  if (!capabilities.right.empty()) {
+    shortest_across_ = std::min(shortest_across_, capabilities.right.size());
+  }
+  for (const NumericCapability* across : {&move_to_column_, &move_right_}) {
+    if (across->present()) shortest_across_ = std::min(shortest_across_, across->ShortestLength());
+  }
+}
 
 CursorMove CursorMoves::Cheapest(std::optional<CursorPlace> from, CursorPlace to) const {
   CursorMove best{.length = move_.Length(to.row, to.column)};

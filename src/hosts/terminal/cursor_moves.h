@@ -41,6 +41,8 @@ class CursorMoves {
   // The shortest move to `to`; from an unknown place an absolute one.
   CursorMove Cheapest(std::optional<CursorPlace> from, CursorPlace to) const;
   void Append(std::string& out, const CursorMove& move, CursorPlace to) const;
+  // No move to a later column of the cursor's row is shorter.
+  std::size_t ShortestAcross() const { return shortest_across_; }
 
  private:
   std::size_t VerticalLength(CursorMove::By by, int rows) const;
@@ -48,6 +50,7 @@ class CursorMoves {
 
   const TerminalCapabilities& capabilities_;
   NumericCapability move_, move_to_column_, move_left_, move_right_, move_down_, move_up_;
+  std::size_t shortest_across_;
 };
 
 }  // namespace taviron

@@ -52,6 +52,16 @@ void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& par
   }
 }
 
+// A cell's glyph in UTF-8; the ASCII part of code page 437 as it is.
+void AppendGlyph(std::string& out, std::uint16_t cell) {
+  const auto code = static_cast<std::uint8_t>(cell);
+  if (code >= 0x20 && code < 0x7F) {
+    out += static_cast<char>(code);
+  } else {
+    AppendUtf8(out, Cp437Glyph(code));
+  }
+}
+
 }  // namespace
 
 CapabilityParts SplitSgr(std::string_view text) {
@@ -198,17 +208,17 @@ void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::u
   const bool last_cell_scrolls =
       ends_bottom_right && capabilities_.wraps && !capabilities_.wrap_delayed;
   const std::size_t end = last_cell_scrolls ? cells_row.size() - 1 : cells_row.size();
-  for (std::size_t column = 0; column < end; ++column) {
-    const std::uint16_t cell = ShownForm(cells_row[column]);
-    if (shown_row[column] == cell) continue;
+  std::size_t column = 0;
+  while (column < end) {
+    if (shown_row[column] == ShownForm(cells_row[column])) {
+      ++column;
+      continue;
+    }
     const int terminal_column = left + static_cast<int>(column);
     if (!RewriteGap(out, row, terminal_column, left, shown_row, cells_row)) {
       MoveToWrite(out, row, terminal_column);
     }
-    Write(out, cell);
-    shown_row[column] = cell;
-    column += Repeat(out, cell, shown_row.subspan(column + 1, end - column - 1),
-                     cells_row.subspan(column + 1, end - column - 1));
+    column = WriteRun(out, shown_row.first(end), cells_row.first(end), column);
   }
   if (!last_cell_scrolls) return;
   const std::uint16_t last = ShownForm(cells_row.back());
@@ -219,14 +229,34 @@ void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::u
   shown_row.back() = last;
 }
 
+// Writes the changed cells from `column` on in the colours of the first, up
+// to one that is unchanged or coloured otherwise, where the cursor is; one
+// pen for all of them. Returns the column after them.
+std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> shown_row,
+                                   std::span<const std::uint16_t> cells_row, std::size_t column) {
+  const std::uint16_t first = ShownForm(cells_row[column]);
+  UsePen(out, pens_[first >> 8]);
+  std::size_t index = column;
+  while (index < cells_row.size()) {
+    const std::uint16_t cell = ShownForm(cells_row[index]);
+    if (cell >> 8 != first >> 8 || shown_row[index] == cell) break;
+    AppendGlyph(out, cell);
+    shown_row[index] = cell;
+    ++index;
+    index += Repeat(out, cell, shown_row.subspan(index), cells_row.subspan(index));
+  }
+  Advance(static_cast<int>(index - column));
+  return index;
+}
+
 // Writes the cell just written again over the changed cells after it that
 // are to show it too, with the terminal's repeat (rep) where that at least
 // halves the bytes (for fewer a terminal parses text as fast); `shown_after`
-// then holds them. Returns how many.
+// then holds them. Returns how many; the cursor is left to the caller.
 std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
                                  std::span<std::uint16_t> shown_after,
                                  std::span<const std::uint16_t> cells_after) {
-  if (!repeat_.present()) return 0;
+  if (!repeat_.present() || cells_after.empty() || ShownForm(cells_after[0]) != cell) return 0;
   std::size_t count = 0;
   while (count < cells_after.size() && ShownForm(cells_after[count]) == cell &&
          shown_after[count] != cell) {
@@ -239,7 +269,6 @@ std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
   if (2 * shortest_repeat_ > count * glyph_length) return 0;
   if (2 * repeat_.Length(copies) > count * glyph_length) return 0;
   repeat_.Append(out, copies);
-  for (std::size_t i = 0; i < count; ++i) Advance();
   std::fill_n(shown_after.begin(), count, cell);
   return count;
 }
@@ -259,7 +288,10 @@ bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
     if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
     length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
   }
-  if (length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) return false;
+  if (length > moves_.ShortestAcross() &&
+      length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) {
+    return false;
+  }
   for (std::size_t index = first; index < end; ++index) Write(out, cells_row[index]);
   return true;
 }
@@ -360,20 +392,22 @@ const CapabilityParts& FrameEncoder::ColourParts(
 void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
   const std::uint16_t shown = ShownForm(cell);
   UsePen(out, pens_[shown >> 8]);
-  AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(shown)));
-  Advance();
+  AppendGlyph(out, shown);
+  Advance(1);
 }
 
-// Where the cursor goes after a cell was written: one column on; after the
-// last column nowhere else where the terminal does not wrap, else to the
-// next line's start, but only for text (a delayed wrap leaves the cursor in
-// the last column until the next character comes).
-void FrameEncoder::Advance() {
+// Where the cursor goes after cells were written on its row: on by as many
+// columns; past the last column nowhere else where the terminal does not
+// wrap, else to the next line's start, but only for text (a delayed wrap
+// leaves the cursor in the last column until the next character comes).
+void FrameEncoder::Advance(int cells) {
   if (cursor_.row < 0) return;
-  if (cursor_.column + 1 < columns_) {
-    cursor_ = {.row = cursor_.row, .column = cursor_.column + 1};
+  if (cursor_.column + cells < columns_) {
+    cursor_ = {.row = cursor_.row, .column = cursor_.column + cells};
   } else if (capabilities_.wraps) {
     cursor_ = cursor_.row + 1 < rows_ ? Cursor{.row = cursor_.row + 1, .wrapped = true} : Cursor{};
+  } else {
+    cursor_ = {.row = cursor_.row, .column = columns_ - 1};
   }
 }
 

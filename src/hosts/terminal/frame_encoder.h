@@ -88,13 +88,15 @@ class FrameEncoder {
   void MoveToWrite(std::string& out, int row, int column);
   void DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
                std::span<const std::uint16_t> cells_row);
+  std::size_t WriteRun(std::string& out, std::span<std::uint16_t> shown_row,
+                       std::span<const std::uint16_t> cells_row, std::size_t column);
   bool RewriteGap(std::string& out, int row, int column, int left,
                   std::span<const std::uint16_t> shown_row,
                   std::span<const std::uint16_t> cells_row);
   void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
   std::size_t Repeat(std::string& out, std::uint16_t cell, std::span<std::uint16_t> shown_after,
                      std::span<const std::uint16_t> cells_after);
-  void Advance();
+  void Advance(int cells);
   const CapabilityParts& ColourParts(std::array<std::optional<CapabilityParts>, 16>& parts,
                                      const std::string& capability, short colour);
   std::uint16_t ClearedCell(const ScreenPlacement& place, std::span<const std::uint16_t> cells,

@@ -2,19 +2,15 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "hosts/terminal/terminal_database.h"
 
 namespace taviron {
 namespace {
-
-// Parameter values to find in the expansion, unlike any literal text.
-constexpr std::array<int, 2> kProbes = {7301, 8402};
-constexpr int kMostOffset = 2;
-// Values the pattern must expand like tiparm, of other lengths than the
-// probes: a condition on the values (as colours have) shows as a difference.
-constexpr std::array<std::pair<int, int>, 2> kSamples = {{{3, 4}, {42, 135}}};
 
 void AppendDecimal(std::string& out, int value) {
   char digits[12];
@@ -28,19 +24,29 @@ std::size_t DecimalLength(int value) {
   return length;
 }
 
+// "%{n}" without its "%{": the constant, and the rest after its "}".
+std::optional<int> ReadConstant(std::string_view& rest) {
+  const std::size_t close = rest.find('}');
+  if (close == std::string_view::npos) return std::nullopt;
+  int constant = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + close, constant);
+  if (error != std::errc() || end != rest.data() + close) return std::nullopt;
+  rest.remove_prefix(close + 1);
+  return constant;
+}
+
 }  // namespace
 
 NumericCapability::NumericCapability(const std::string& capability, char first_character)
     : capability_(capability), first_character_(first_character) {
   if (capability_.empty()) return;
-  if (first_character_ != '\0') {
-    const std::string whole = ExpandCapability(capability_, first_character_, kProbes[0]);
-    if (whole.empty() || whole[0] != first_character_) {
-      capability_.clear();  // it does not start with the character: of no use
-      return;
-    }
-  }
   if (!TakeApart()) parts_.clear();
+  if (first_character_ != '\0' && !DropFirstCharacter()) {
+    capability_.clear();  // it does not start with the character: of no use
+    parts_.clear();
+  }
+  for (const Part& part : parts_)
+    shortest_length_ += part.text.size() + (part.parameter >= 0 ? 1 : 0);
 }
 
 std::string NumericCapability::Expand(int first, int second) const {
@@ -48,40 +54,107 @@ std::string NumericCapability::Expand(int first, int second) const {
   return ExpandCapability(capability_, first_character_, first).substr(1);
 }
 
-// Finds where the probe values are written, each perhaps with an offset; the
-// rest is literal text. True when the pattern expands the samples as tiparm.
+// Reads the capability as a program in terminfo's parameter language, for
+// the forms moves and counts take: text, %%, %i, %p1 and %p2, %{n}, %+ and
+// %- of a constant, %d, and %c of the left-out character. False for any
+// other form (a condition, a width, padding), which tiparm then expands.
 bool NumericCapability::TakeApart() {
-  const std::string probe = Expand(kProbes[0], kProbes[1]);
-  if (probe.find("$<") != std::string::npos) return false;
-  std::size_t position = 0;
-  for (;;) {
-    Part part;
-    std::size_t found = std::string::npos;
-    std::size_t length = 0;
-    for (int parameter = 0; parameter < 2; ++parameter) {
-      for (int offset = -kMostOffset; offset <= kMostOffset; ++offset) {
-        const std::string number =
-            std::to_string(kProbes[static_cast<std::size_t>(parameter)] + offset);
-        const std::size_t at = probe.find(number, position);
-        if (at < found) {
-          found = at;
-          length = number.size();
-          part.parameter = parameter;
-          part.offset = offset;
-        }
-      }
+  if (capability_.find("$<") != std::string::npos) return false;
+  Reading reading;
+  std::string_view rest = capability_;
+  while (!rest.empty()) {
+    const char c = rest.front();
+    rest.remove_prefix(1);
+    if (c != '%') {
+      reading.text += c;
+    } else if (!ReadOperation(rest, reading)) {
+      return false;
     }
-    if (found == std::string::npos) break;
-    part.text = probe.substr(position, found - position);
-    parts_.push_back(std::move(part));
-    position = found + length;
   }
-  parts_.push_back({.text = probe.substr(position)});
-  for (const auto& [first, second] : kSamples) {
-    std::string formatted;
-    Append(formatted, first, second);
-    if (formatted != Expand(first, second)) return false;
+  parts_.push_back({.text = reading.text});
+  return true;
+}
+
+// One operation, its "%" read already.
+bool NumericCapability::ReadOperation(std::string_view& rest, Reading& reading) {
+  if (rest.empty()) return false;
+  const char operation = rest.front();
+  rest.remove_prefix(1);
+  std::vector<StackValue>& stack = reading.stack;
+  switch (operation) {
+    case '%':
+      reading.text += '%';
+      return true;
+    case 'i':  // the first two parameters counted from 1
+      ++reading.increments[0];
+      ++reading.increments[1];
+      return true;
+    case 'p': {
+      const int parameter = rest.empty() ? 0 : rest.front() - '0';
+      if (parameter != 1 && parameter != 2) return false;
+      rest.remove_prefix(1);
+      stack.push_back({parameter, reading.increments[static_cast<std::size_t>(parameter - 1)]});
+      return true;
+    }
+    case '{': {
+      const std::optional<int> constant = ReadConstant(rest);
+      if (constant) stack.push_back({.value = *constant});
+      return constant.has_value();
+    }
+    case '+':
+    case '-': {
+      const std::optional<StackValue> right = Pop(stack);
+      const std::optional<StackValue> left = Pop(stack);
+      if (!right || !left || right->parameter != 0) return false;
+      const int sign = operation == '+' ? 1 : -1;
+      stack.push_back({left->parameter, left->value + sign * right->value});
+      return true;
+    }
+    case 'd': {
+      const std::optional<StackValue> value = Pop(stack);
+      return value && AddNumber(*value, reading);
+    }
+    case 'c': {  // only rep's character, which is then dropped
+      const std::optional<StackValue> value = Pop(stack);
+      if (!value || first_character_ == '\0' || value->parameter != 1 || value->value != 0) {
+        return false;
+      }
+      reading.text += first_character_;
+      return true;
+    }
+    default:
+      return false;
   }
+}
+// A %d: a constant's digits join the text, a parameter's number is a part.
+bool NumericCapability::AddNumber(const StackValue& value, Reading& reading) {
+  if (value.parameter == 0) {
+    AppendDecimal(reading.text, value.value);
+    return true;
+  }
+  const int number = first_character_ == '\0' ? value.parameter - 1 : value.parameter - 2;
+  if (number < 0) return false;  // rep's character as a number
+  parts_.push_back(
+      {.text = std::exchange(reading.text, {}), .parameter = number, .offset = value.value});
+  return true;
+}
+
+std::optional<NumericCapability::StackValue> NumericCapability::Pop(
+    std::vector<StackValue>& stack) {
+  if (stack.empty()) return std::nullopt;
+  const StackValue popped = stack.back();
+  stack.pop_back();
+  return popped;
+}
+
+// rep's expansion starts with the character, which was written already.
+bool NumericCapability::DropFirstCharacter() {
+  if (parts_.empty()) {
+    const std::string whole = ExpandCapability(capability_, first_character_, 2);
+    return !whole.empty() && whole[0] == first_character_;
+  }
+  if (!parts_.front().text.starts_with(first_character_)) return false;
+  parts_.front().text.erase(0, 1);
   return true;
 }
 

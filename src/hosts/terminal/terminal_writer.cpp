@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr std::uint16_t kPlainBlank = 0x0720;  // light grey on black
+constexpr std::size_t kFrameBytes = 8192;      // room for a full frame of most screens
 
 // The terminal's size as it says, else as its entry says, else 24 x 80.
 std::pair<int, int> SizeOf(int fd, const TerminalCapabilities& capabilities) {
@@ -46,6 +47,7 @@ TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities,
       depth_(depth),
       mouse_(mouse),
       encoder_(capabilities_, depth, rows_, columns_) {
+  out_.reserve(kFrameBytes);
   tcgetattr(fd_, &found_);
   Resume();
 }
