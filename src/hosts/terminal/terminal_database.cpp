@@ -34,68 +34,64 @@ std::string Padded(const char* value) {
   return padded;
 }
 
-std::string Ready(const char* name) {
-  const char* value = tigetstr(name);
-  return Present(value) ? Padded(value) : std::string();
-}
+std::string Ready(const char* value) { return Present(value) ? Padded(value) : std::string(); }
 
-std::string Raw(const char* name) {
-  const char* value = tigetstr(name);
-  return Present(value) ? std::string(value) : std::string();
-}
+std::string Raw(const char* value) { return Present(value) ? std::string(value) : std::string(); }
 
-int Number(const char* name) { return std::max(tigetnum(name), 0); }
+int Number(int value) { return std::max(value, 0); }
 
+// The standard capabilities straight from the entry setupterm loaded, by
+// term.h's names; the cursor styles, which are extensions, by their names.
 TerminalCapabilities ReadCapabilities() {
   TerminalCapabilities c{
-      .clear = Ready("clear"),
-      .line_start = Ready("cr"),
-      .down = Ready("cud1"),
-      .up = Ready("cuu1"),
-      .left = Ready("cub1"),
-      .right = Ready("cuf1"),
-      .home = Ready("home"),
-      .hide_cursor = Ready("civis"),
-      .show_cursor = Ready("cnorm"),
-      .plain = Ready("sgr0"),
-      .bold = Ready("bold"),
-      .blink = Ready("blink"),
-      .reverse = Ready("rev"),
-      .default_colours = Ready("op"),
-      .enter_alternate = Ready("smcup"),
-      .leave_alternate = Ready("rmcup"),
-      .insert_on = Ready("smir"),
-      .insert_off = Ready("rmir"),
-      .insert_one = Ready("ich1"),
-      .wrap_on = Ready("smam"),
-      .wrap_off = Ready("rmam"),
-      .default_cursor_style = Ready("Se"),
-      .move = Raw("cup"),
-      .move_to_column = Raw("hpa"),
-      .move_left = Raw("cub"),
-      .move_right = Raw("cuf"),
-      .move_down = Raw("cud"),
-      .move_up = Raw("cuu"),
-      .insert_blanks = Raw("ich"),
-      .repeat = Raw("rep"),
-      .scroll_region = Raw("csr"),
-      .foreground = Raw("setaf"),
-      .background = Raw("setab"),
-      .cursor_style = Raw("Ss"),
-      .wraps = tigetflag("am") > 0,
-      .wrap_delayed = tigetflag("xenl") > 0,
-      .moves_keep_attributes = tigetflag("msgr") > 0,
-      .erase_keeps_background = tigetflag("bce") > 0,
-      .colours = Number("colors"),
-      .colour_pairs = Number("pairs"),
-      .attributes_without_colour = Number("ncv"),
-      .height = Number("lines"),
-      .width = Number("cols"),
-      .mouse = Present(tigetstr("kmous")),
+      .clear = Ready(clear_screen),
+      .line_start = Ready(carriage_return),
+      .down = Ready(cursor_down),
+      .up = Ready(cursor_up),
+      .left = Ready(cursor_left),
+      .right = Ready(cursor_right),
+      .home = Ready(cursor_home),
+      .hide_cursor = Ready(cursor_invisible),
+      .show_cursor = Ready(cursor_normal),
+      .plain = Ready(exit_attribute_mode),
+      .bold = Ready(enter_bold_mode),
+      .blink = Ready(enter_blink_mode),
+      .reverse = Ready(enter_reverse_mode),
+      .default_colours = Ready(orig_pair),
+      .enter_alternate = Ready(enter_ca_mode),
+      .leave_alternate = Ready(exit_ca_mode),
+      .insert_on = Ready(enter_insert_mode),
+      .insert_off = Ready(exit_insert_mode),
+      .insert_one = Ready(insert_character),
+      .wrap_on = Ready(enter_am_mode),
+      .wrap_off = Ready(exit_am_mode),
+      .default_cursor_style = Ready(tigetstr("Se")),
+      .move = Raw(cursor_address),
+      .move_to_column = Raw(column_address),
+      .move_left = Raw(parm_left_cursor),
+      .move_right = Raw(parm_right_cursor),
+      .move_down = Raw(parm_down_cursor),
+      .move_up = Raw(parm_up_cursor),
+      .insert_blanks = Raw(parm_ich),
+      .repeat = Raw(repeat_char),
+      .scroll_region = Raw(change_scroll_region),
+      .foreground = Raw(set_a_foreground),
+      .background = Raw(set_a_background),
+      .cursor_style = Raw(tigetstr("Ss")),
+      .wraps = auto_right_margin > 0,
+      .wrap_delayed = eat_newline_glitch > 0,
+      .moves_keep_attributes = move_standout_mode > 0,
+      .erase_keeps_background = back_color_erase > 0,
+      .colours = Number(max_colors),
+      .colour_pairs = Number(max_pairs),
+      .attributes_without_colour = Number(no_color_video),
+      .height = Number(lines),
+      .width = Number(columns),
+      .mouse = Present(key_mouse),
   };
   if (c.foreground.empty() || c.background.empty()) {
-    c.foreground = Raw("setf");
-    c.background = Raw("setb");
+    c.foreground = Raw(set_foreground);
+    c.background = Raw(set_background);
     c.pc_colour_order = true;
   }
   return c;
