@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "common/run_part.h"
 
@@ -93,16 +94,16 @@ void VideoMemory::Free::operator()(std::uint8_t* bytes) const { std::free(bytes)
 
 Machine& Pc() { return RunPart<Machine>::Current(); }
 
-void StartMachine(Host& host, const MachineConfig& config) {
+void StartMachine(Host& host, MachineConfig config) {
   Machine& pc = Pc();
-  pc.config = config;
+  pc.config = std::move(config);
   pc.host = &host;
-  SetVideoMode(config.video_mode, static_cast<std::uint16_t>(config.start_attribute << 8 | ' '),
-               pc);
-  if (config.rows == 43 || config.rows == 50) LoadSmallFont(pc);
-  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(config.cursor_column, 1, 80) - 1);
-  pc.cursor_row = static_cast<std::uint8_t>(
-      std::clamp<int>(config.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
+  const MachineConfig& c = pc.config;
+  SetVideoMode(c.video_mode, static_cast<std::uint16_t>(c.start_attribute << 8 | ' '), pc);
+  if (c.rows == 43 || c.rows == 50) LoadSmallFont(pc);
+  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(c.cursor_column, 1, 80) - 1);
+  pc.cursor_row =
+      static_cast<std::uint8_t>(std::clamp<int>(c.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
   pc.mouse_x = 320;
   pc.mouse_y = 100;
 }
