@@ -98,12 +98,12 @@ void StartMachine(Host& host, MachineConfig config) {
   Machine& pc = Pc();
   pc.config = std::move(config);
   pc.host = &host;
-  const MachineConfig& c = pc.config;
-  SetVideoMode(c.video_mode, static_cast<std::uint16_t>(c.start_attribute << 8 | ' '), pc);
-  if (c.rows == 43 || c.rows == 50) LoadSmallFont(pc);
-  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(c.cursor_column, 1, 80) - 1);
-  pc.cursor_row =
-      static_cast<std::uint8_t>(std::clamp<int>(c.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
+  const MachineConfig& kept = pc.config;
+  SetVideoMode(kept.video_mode, static_cast<std::uint16_t>(kept.start_attribute << 8 | ' '), pc);
+  if (kept.rows == 43 || kept.rows == 50) LoadSmallFont(pc);
+  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(kept.cursor_column, 1, 80) - 1);
+  pc.cursor_row = static_cast<std::uint8_t>(
+      std::clamp<int>(kept.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
   pc.mouse_x = 320;
   pc.mouse_y = 100;
 }
