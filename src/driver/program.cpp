@@ -1,5 +1,7 @@
 #include "driver/program.h"
 
+#include <utility>
+
 #include "console/display.h"
 #include "driver/driver_run.h"
 #include "driver/program_run.h"
@@ -11,8 +13,8 @@ namespace taviron {
 namespace {
 
 // The fixed start-up order; nothing may be drawn before VideoStartup.
-void StartInOrder(Host& host, const MachineConfig& config) {
-  StartPlatform(host, config);
+void StartInOrder(Host& host, MachineConfig config) {
+  StartPlatform(host, std::move(config));
   InputStartup();
   VideoStartup();
   WindowsStartup();
@@ -21,17 +23,17 @@ void StartInOrder(Host& host, const MachineConfig& config) {
 
 }  // namespace
 
-std::unique_ptr<ProgramRun> StartSubsystems(Host& host, const MachineConfig& config) {
+std::unique_ptr<ProgramRun> StartSubsystems(Host& host, MachineConfig config) {
   auto run = std::make_unique<ProgramRun>();
-  StartInOrder(host, config);
+  StartInOrder(host, std::move(config));
   return run;
 }
 
-int RunProgram(Host& host, const MachineConfig& config) {
+int RunProgram(Host& host, MachineConfig config) {
   const auto run = std::make_unique<ProgramRun>();
   int code = 0;
   try {
-    StartInOrder(host, config);
+    StartInOrder(host, std::move(config));
     RunDriver();
   } catch (const ProgramExit& exit) {
     code = exit.code;

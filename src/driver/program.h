@@ -17,10 +17,11 @@ struct ProgramRun;  // driver/program_run.h
 // order. The run lasts as long as the returned object. RunProgram begins with
 // it; tests, benchmarks and fuzz targets that drive a subsystem directly
 // start with it too.
-std::unique_ptr<ProgramRun> StartSubsystems(Host& host, const MachineConfig& config);
+std::unique_ptr<ProgramRun> StartSubsystems(Host& host, MachineConfig config);
 
 // Runs the program on a machine set up as config says, shown and fed by host;
-// returns the exit code (0 to 255) after the host's Finish.
-int RunProgram(Host& host, const MachineConfig& config);
+// returns the exit code (0 to 255) after the host's Finish. Both take the
+// config by value, so that a caller done with it can move it in.
+int RunProgram(Host& host, MachineConfig config);
 
 }  // namespace taviron

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "common/run_part.h"
 
@@ -47,7 +48,8 @@ std::uint16_t SegmentShown(const Machine& machine) {
 
 std::uint8_t DefaultCursorTop(std::uint8_t mode) { return mode == 7 ? 12 : 6; }
 
-void SetVideoMode(std::uint8_t mode, Machine& pc) {
+// The mode's registers as the BIOS sets them, and the screen cleared to blank.
+void SetVideoMode(std::uint8_t mode, std::uint16_t blank, Machine& pc) {
   pc.video_mode = mode;
   pc.bios_rows_minus_one = 24;
   pc.cursor_column = 0;
@@ -55,7 +57,7 @@ void SetVideoMode(std::uint8_t mode, Machine& pc) {
   pc.cursor_top = DefaultCursorTop(mode);
   pc.cursor_bottom = static_cast<std::uint8_t>(pc.cursor_top + 1);
   pc.view_focus.reset();
-  FillVideoCells(DisplayedSegment(), 0, 0x0720, 80 * 50);
+  FillVideoCells(DisplayedSegment(), 0, blank, 80 * 50);
 }
 
 // Function 11h subfunction 12h: the 8x8 font, 43 rows on an EGA, 50 on a VGA.
@@ -92,17 +94,16 @@ void VideoMemory::Free::operator()(std::uint8_t* bytes) const { std::free(bytes)
 
 Machine& Pc() { return RunPart<Machine>::Current(); }
 
-void StartMachine(Host& host, const MachineConfig& config) {
+void StartMachine(Host& host, MachineConfig config) {
   Machine& pc = Pc();
-  pc.config = config;
+  pc.config = std::move(config);
   pc.host = &host;
-  SetVideoMode(config.video_mode, pc);
-  if (config.rows == 43 || config.rows == 50) LoadSmallFont(pc);
-  FillVideoCells(DisplayedSegment(), 0,
-                 static_cast<std::uint16_t>(config.start_attribute << 8 | ' '), 80 * 50);
-  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(config.cursor_column, 1, 80) - 1);
+  const MachineConfig& kept = pc.config;
+  SetVideoMode(kept.video_mode, static_cast<std::uint16_t>(kept.start_attribute << 8 | ' '), pc);
+  if (kept.rows == 43 || kept.rows == 50) LoadSmallFont(pc);
+  pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(kept.cursor_column, 1, 80) - 1);
   pc.cursor_row = static_cast<std::uint8_t>(
-      std::clamp<int>(config.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
+      std::clamp<int>(kept.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);
   pc.mouse_x = 320;
   pc.mouse_y = 100;
 }
@@ -135,12 +136,22 @@ void WriteVideoCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t c
 void FillVideoCells(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell,
                     std::uint32_t count) {
   NoteOutput();
-  // Offsets wrap within the segment, as on the PC.
   std::uint8_t* const segment_start = &Pc().video_memory[VideoIndex(segment, 0)];
+  const auto low = static_cast<std::uint8_t>(cell);
+  const auto high = static_cast<std::uint8_t>(cell >> 8);
+  if (count <= (0x10000u - offset) / 2) {  // one run of bytes, which the compiler vectorises
+    std::uint8_t* const first = segment_start + offset;
+    for (std::size_t i = 0; i < count; ++i) {
+      first[2 * i] = low;
+      first[2 * i + 1] = high;
+    }
+    return;
+  }
+  // Offsets wrap within the segment, as on the PC.
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto at = static_cast<std::uint16_t>(offset + 2 * i);
-    segment_start[at] = static_cast<std::uint8_t>(cell);
-    segment_start[static_cast<std::uint16_t>(at + 1)] = static_cast<std::uint8_t>(cell >> 8);
+    segment_start[at] = low;
+    segment_start[static_cast<std::uint16_t>(at + 1)] = high;
   }
 }
 
@@ -201,7 +212,7 @@ void VideoBios(Registers& r) {
   Machine& pc = Pc();
   switch (r.ah()) {
     case 0x00:
-      SetVideoMode(static_cast<std::uint8_t>(r.al() & 0x7F), pc);
+      SetVideoMode(static_cast<std::uint8_t>(r.al() & 0x7F), 0x0720, pc);
       break;
     case 0x01:
       pc.cursor_top = static_cast<std::uint8_t>(r.cx >> 8);

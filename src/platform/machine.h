@@ -142,9 +142,10 @@ struct Machine {
 };
 
 // The machine of the run in progress. StartMachine sets the run's new machine
-// up from a config, as the BIOS leaves a PC when DOS starts a program.
+// up from a config, as the BIOS leaves a PC when DOS starts a program. The
+// config is taken by value: a caller that is done with it moves it in.
 Machine& Pc();
-void StartMachine(Host& host, const MachineConfig& config);
+void StartMachine(Host& host, MachineConfig config);
 
 // --- Video hardware -----------------------------------------------------
 // Byte of video memory at segment:offset; segments other than B000h/B800h

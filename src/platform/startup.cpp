@@ -1,11 +1,13 @@
 #include "platform/startup.h"
 
+#include <utility>
+
 #include "platform/text_console.h"
 
 namespace taviron {
 
-void StartPlatform(Host& host, const MachineConfig& config) {
-  StartMachine(host, config);
+void StartPlatform(Host& host, MachineConfig config) {
+  StartMachine(host, std::move(config));
   StartTextConsole();
 }
 

@@ -9,6 +9,6 @@ namespace taviron {
 
 // Sets up the run's new machine from the config and starts its text console.
 // A run must be in progress (PlatformRun or the whole program's run).
-void StartPlatform(Host& host, const MachineConfig& config);
+void StartPlatform(Host& host, MachineConfig config);
 
 }  // namespace taviron

@@ -1,5 +1,6 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/text.h"
@@ -65,12 +66,21 @@ Utf8Character NextCharacter(std::string_view text, std::size_t& position) {
   return {value, text.substr(start, position - start)};
 }
 
+// The ASCII bytes the text starts with: UTF-8 and code page 437 both hold
+// them as themselves.
+std::string_view AsciiPrefix(std::string_view text) {
+  const auto end = std::find_if(text.begin(), text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return text.substr(0, static_cast<std::size_t>(end - text.begin()));
+}
+
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
   std::size_t position = 0;
   while (position < bytes.size()) {
-    if (!NextCharacter(bytes, position).value) return false;
+    position += AsciiPrefix(bytes.substr(position)).size();
+    if (position < bytes.size() && !NextCharacter(bytes, position).value) return false;
   }
   return true;
 }
@@ -79,6 +89,12 @@ std::string Utf8ToCp437(std::string_view text, std::size_t most) {
   std::string result;
   std::size_t position = 0;
   while (position < text.size() && result.size() < most) {
+    const std::string_view ascii = AsciiPrefix(text.substr(position, most - result.size()));
+    if (!ascii.empty()) {
+      result += ascii;
+      position += ascii.size();
+      continue;
+    }
     const Utf8Character character = NextCharacter(text, position);
     if (!character.value) break;
     result += Cp437Character(*character.value);
