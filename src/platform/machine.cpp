@@ -1,12 +1,12 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "common/run_part.h"
+#include "platform/native_memory.h"
 
 namespace taviron {
 namespace {
@@ -77,7 +77,7 @@ void AlternateSelect(Registers& r, Machine& pc) {
 
 }  // namespace
 
-VideoMemory::VideoMemory() : bytes_(static_cast<std::uint8_t*>(std::calloc(kSize, 1))) {
+VideoMemory::VideoMemory() : bytes_(AllocateZeroed(kSize)) {
   if (!bytes_) throw std::bad_alloc();
 }
 
@@ -90,7 +90,7 @@ VideoMemory& VideoMemory::operator=(const VideoMemory& other) {
   return *this;
 }
 
-void VideoMemory::Free::operator()(std::uint8_t* bytes) const { std::free(bytes); }
+void VideoMemory::Free::operator()(std::uint8_t* bytes) const { FreeZeroed(bytes, kSize); }
 
 Machine& Pc() { return RunPart<Machine>::Current(); }
 

@@ -84,9 +84,9 @@ constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr int kScreenColumns = 80;
 
 // Video memory from B000:0000 to B800:FFFF, so that every 16-bit offset of
-// either segment lands inside it. Zero from the start: it comes from calloc,
-// whose fresh pages are zero without being written, so the part the program
-// never draws on costs neither time nor memory.
+// either segment lands inside it. Zero from the start, in pages the system
+// hands out on first use (AllocateZeroed), so the part the program never
+// draws on costs neither time nor memory.
 class VideoMemory {
  public:
   static constexpr std::size_t kSize = 0x18000;
