@@ -72,14 +72,17 @@ def run_pty(tools, scenario, cmd, expect, work, profile=None):
     return figures if figures.get("ok") else None
 
 
-def three_starts(tools, cmd, expect, work):
-    """The median of each figure over three runs of a program that ends by
-    itself (the floor, /bin/true), as the menu programs start three times a
-    round."""
-    runs = [run_pty(tools, "exit", cmd, expect, work) or {} for _ in range(3)]
+def median_figures(runs):
+    """The median of each numeric figure over runs."""
     keys = {key for run in runs for key, value in run.items()
             if isinstance(value, (int, float)) and not isinstance(value, bool)}
     return {key: statistics.median(run[key] for run in runs if key in run) for key in keys}
+
+
+def three_starts(tools, cmd, expect, work):
+    """The median of each figure over three runs of a program that ends by
+    itself (/bin/true), as the menu programs start three times a round."""
+    return median_figures([run_pty(tools, "exit", cmd, expect, work) or {} for _ in range(3)])
 
 
 def chosen_entry(profile, figures, work, entries):
@@ -95,20 +98,29 @@ def chosen_entry(profile, figures, work, entries):
     return entries.index(text) + 1 if text in entries else None
 
 
-def measure(profile, entries, tools, work):
+def measure(profile, entries, tools, work, beside=lambda: None, beside_first=True):
     """One round of one program: the session, Enter and type-ahead runs. Each
     of the three starts with a first frame; the round's frame time is their
-    median, which keeps one slow start of the machine from deciding it."""
+    median, which keeps one slow start of the machine from deciding it.
+    `beside` runs right before each start, or right after it."""
+    def start(scenario):
+        if beside_first:
+            beside()
+        figures = run_pty(tools, scenario, profile["cmd"], entries, work, profile)
+        if not beside_first:
+            beside()
+        return figures
+
     row = {}
-    session = run_pty(tools, "session", profile["cmd"], entries, work, profile)
+    session = start("session")
     if session:
         row.update({k: session[k] for k in ("frame_bytes", "move_bytes",
                                              "move_control_bytes", "cpu_wait_ms", "rss_kb")})
         row["leave_ms"] = session["exit_ms"]
-    enter = run_pty(tools, "enter", profile["cmd"], entries, work, profile)
+    enter = start("enter")
     if enter:
         row["enter_ms"] = enter["exit_ms"]
-    ahead = run_pty(tools, "typeahead", profile["cmd"], entries, work, profile)
+    ahead = start("typeahead")
     expected = TYPE_AHEAD_KEYS % len(entries) + 1 if profile.get("wraps") else len(entries)
     row["typeahead_ok"] = bool(ahead) and chosen_entry(profile, ahead, work, entries) == expected
     if ahead:
@@ -222,6 +234,33 @@ def versions(names):
     return ", ".join(found)
 
 
+def run_rounds(options, menu_path, entries, programs, tools, work):
+    """Each round: taviron with a start of the floor right next to each of its
+    three starts (before them, every other round after them), so that both
+    meet the machine in the same state; /bin/true; the peers. Every other
+    round in the reverse order."""
+    def taviron_and_floor(number):
+        floors = []
+        row = measure(programs["taviron"], entries, tools, work,
+                      lambda: floors.append(run_pty(tools, "exit", [options.floor, menu_path],
+                                                    entries, work) or {}),
+                      beside_first=number % 2 == 0)
+        return {"taviron": row, "floor": median_figures(floors)}
+
+    runs = {"taviron": taviron_and_floor,
+            "true": lambda number: {"true": three_starts(tools, ["/bin/true"], [], work)}}
+    for name, profile in programs.items():
+        if name != "taviron":
+            runs[name] = lambda number, name=name, profile=profile: {
+                name: measure(profile, entries, tools, work)}
+    sequence = ["taviron", "true"] + [n for n in programs if n != "taviron"]
+    rounds = []
+    for number in range(options.rounds):
+        order = sequence if number % 2 == 0 else list(reversed(sequence))
+        rounds.append({key: value for name in order for key, value in runs[name](number).items()})
+    return rounds
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--taviron", required=True)
@@ -242,19 +281,7 @@ def main():
                      "menu": menu_path}
             programs = {n: s for n, s in peers(heading, entries, tools).items()
                         if n == "taviron" or shutil.which(n)}
-            # The floor and /bin/true run next to taviron, the peers after them;
-            # every other round in the reverse order.
-            runs = {
-                "floor": lambda: three_starts(tools, [options.floor, menu_path], entries, work),
-                "true": lambda: three_starts(tools, ["/bin/true"], [], work),
-            }
-            for name, profile in programs.items():
-                runs[name] = lambda profile=profile: measure(profile, entries, tools, work)
-            sequence = ["floor", "taviron", "true"] + [n for n in programs if n != "taviron"]
-            rounds = []
-            for number in range(options.rounds):
-                order = sequence if number % 2 == 0 else list(reversed(sequence))
-                rounds.append({name: runs[name]() for name in order})
+            rounds = run_rounds(options, menu_path, entries, programs, tools, work)
             names = list(programs)
             print(f"\nPrograms: taviron, {versions(names)}.")
             report_menu(f"{len(entries)} entries ({os.path.basename(menu_path)}), "
