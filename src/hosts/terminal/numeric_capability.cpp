@@ -45,8 +45,9 @@ NumericCapability::NumericCapability(const std::string& capability, char first_c
     capability_.clear();  // it does not start with the character: of no use
     parts_.clear();
   }
-  for (const Part& part : parts_)
+  for (const Part& part : parts_) {
     shortest_length_ += part.text.size() + (part.parameter >= 0 ? 1 : 0);
+  }
 }
 
 std::string NumericCapability::Expand(int first, int second) const {
@@ -126,6 +127,7 @@ bool NumericCapability::ReadOperation(std::string_view& rest, Reading& reading) 
       return false;
   }
 }
+
 // A %d: a constant's digits join the text, a parameter's number is a part.
 bool NumericCapability::AddNumber(const StackValue& value, Reading& reading) {
   if (value.parameter == 0) {
