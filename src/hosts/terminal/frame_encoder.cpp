@@ -256,7 +256,7 @@ std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> sh
 std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
                                  std::span<std::uint16_t> shown_after,
                                  std::span<const std::uint16_t> cells_after) {
-  if (!repeat_.present() || cells_after.empty() || ShownForm(cells_after[0]) != cell) return 0;
+  if (!repeat_.present()) return 0;
   std::size_t count = 0;
   while (count < cells_after.size() && ShownForm(cells_after[count]) == cell &&
          shown_after[count] != cell) {
