@@ -105,6 +105,10 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        "xxxxxx\n\rx\x1b[9b"},
       {"a one-cell gap is written again rather than moved over", NoChange, ColourDepth::kSixteen, 2,
        80, PcScreen(), PcScreen().Text(11, 10, "A B", 0x1F), "\x1b[11GA B"},
+      {"gaps rewritten up to the length of the shortest move over them (4 cells), moved over "
+       "beyond",
+       NoChange, ColourDepth::kSixteen, 2, 80, PcScreen(),
+       PcScreen().Text(11, 10, "A    B     C", 0x1F), "\x1b[11GA    B\x1b[5CC"},
       {"colour change: bold added to the colour in one sequence", NoChange, ColourDepth::kEight, 2,
        80, PcScreen(0x17), PcScreen(0x17).Text(11, 5, "X", 0x1E), "\x1b[6G\x1b[1;33mX"},
       {"colour change where ncv forbids bold with colours",

@@ -48,6 +48,7 @@ TEST(NumericCapability, FormatsAsTiparmDoes) {
       numeric.Append(formatted, first, second);
       EXPECT_EQ(formatted, expected) << first << "," << second;
       EXPECT_EQ(numeric.Length(first, second), expected.size()) << first << "," << second;
+      EXPECT_LE(numeric.ShortestLength(), expected.size()) << first << "," << second;
     }
   }
 }
