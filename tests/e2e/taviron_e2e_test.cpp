@@ -306,7 +306,8 @@ TEST(TavironEndToEnd, HelpAndVersionOptionsPrintPlainTextWithoutATerminal) {
   }
   const DetachedRun version = RunWithoutTerminal(TAVIRON_PROGRAM, {"--version"}, {});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.standard_output, std::string("taviron ") + TAVIRON_VERSION + "\n");
+  EXPECT_EQ(version.standard_output,
+            std::string("taviron ") + TAVIRON_VERSION + "\nLicense: MIT\n");
 }
 
 // `taviron --help > h.txt` on a terminal: the text goes to the file only.
