@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/text.h"
 #include "console/console_state.h"
 #include "console/display.h"
 #include "console/error_reports.h"
@@ -75,7 +74,7 @@ std::int16_t StartingEntry() {
 void RunDriver() {
   if (HelpRequested()) ShowHelp();
   DriverState& d = Driver();
-  d.MenuFileName = UpperCaseName(HostTextAsCp437(MenuFileArgument()));
+  d.MenuFileName = ScreenText(ShownName(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();
   if (ArgumentCount() >= 2) {
