@@ -157,6 +157,15 @@ TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
          Keys(t, {VTERM_KEY_ENTER});
        },
        1},
+      {"Down Enter with the pointer moving to Quit right behind them",
+       [](PtyTerminal& t) {
+         // One read holds all three: both keys are the menu's before the pointer moves.
+         const std::optional<VTermPos> quit = FindText(t, "Quit");
+         ASSERT_TRUE(quit);
+         Type(t, "\x1b[B\r\x1b[<35;" + std::to_string(quit->col + 1) + ";" +
+                     std::to_string(quit->row + 1) + "M");
+       },
+       2},
       {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
       {"wheel down twice, Enter",
        [](PtyTerminal& t) {
