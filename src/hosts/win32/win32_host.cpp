@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,26 +109,37 @@ std::vector<CHAR_INFO> MachineCells(const Machine& machine, int columns, int row
   return cells;
 }
 
-// Paints the rows from the first to the last that changed since the last paint.
-void PaintCells(Win32Console& win32, std::vector<CHAR_INFO> cells, int columns, int rows) {
-  int first = rows;
-  int last = -1;
+// The rows from the first to the last whose cells differ from those shown.
+struct RowSpan {
+  int first = 0;
+  int last = 0;
+};
+
+std::optional<RowSpan> ChangedRows(const std::vector<CHAR_INFO>& shown,
+                                   const std::vector<CHAR_INFO>& cells, int columns, int rows) {
+  if (shown.size() != cells.size()) return RowSpan{0, rows - 1};
+  std::optional<RowSpan> changed;
   for (int row = 0; row < rows; ++row) {
     const auto begin = cells.begin() + row * columns;
-    const bool same =
-        win32.shown.size() == cells.size() &&
-        std::equal(begin, begin + columns, win32.shown.begin() + row * columns, SameCell);
-    if (same) continue;
-    first = std::min(first, row);
-    last = row;
+    if (std::equal(begin, begin + columns, shown.begin() + row * columns, SameCell)) continue;
+    changed = RowSpan{changed ? changed->first : row, row};
   }
-  if (last >= 0) {
-    SMALL_RECT region{win32.origin.X, static_cast<SHORT>(win32.origin.Y + first),
+  return changed;
+}
+
+// Paints the rows that changed since the last paint. The console reads them
+// from their own place in the whole grid of cells, so that the rectangle it
+// reads always lies inside the grid.
+void PaintCells(Win32Console& win32, std::vector<CHAR_INFO> cells, int columns, int rows) {
+  assert(cells.size() == static_cast<std::size_t>(columns * rows));
+  if (const std::optional<RowSpan> changed = ChangedRows(win32.shown, cells, columns, rows)) {
+    assert(changed->first >= 0 && changed->first <= changed->last && changed->last < rows);
+    SMALL_RECT region{win32.origin.X, static_cast<SHORT>(win32.origin.Y + changed->first),
                       static_cast<SHORT>(win32.origin.X + columns - 1),
-                      static_cast<SHORT>(win32.origin.Y + last)};
-    WriteConsoleOutputW(win32.output, cells.data() + first * columns,
+                      static_cast<SHORT>(win32.origin.Y + changed->last)};
+    WriteConsoleOutputW(win32.output, cells.data(),
                         {static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
-                        {0, static_cast<SHORT>(first)}, &region);
+                        {0, static_cast<SHORT>(changed->first)}, &region);
   }
   win32.shown = std::move(cells);
 }
