@@ -3,11 +3,8 @@
 #include <system_error>
 #include <vector>
 
-#include "common/text.h"
-#include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/native_paths.h"
-#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -68,14 +65,6 @@ fs::path HostPath(std::string_view name) {
                                                 : fs::path(current);
   for (const std::string& part : parts) resolved = MatchInDirectory(resolved, part);
   return resolved;
-}
-
-std::string HostTextAsCp437(std::string_view text) {
-  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
-}
-
-std::string ReportedName(std::string_view name) {
-  return IsUtf8(name) ? UpperCaseUtf8Name(name) : VisibleText(UpperCaseName(name).View());
 }
 
 }  // namespace taviron

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/program.h"
@@ -82,40 +85,59 @@ struct ConsoleWindow {
   std::vector<CHAR_INFO> cells;
 };
 
-ConsoleWindow ReadConsoleWindow() {
-  const HANDLE output = OpenConsole(L"CONOUT$");
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  GetConsoleScreenBufferInfo(output, &info);
+// The console's cells in the rectangle, row after row.
+ConsoleWindow ReadConsoleCells(HANDLE output, SMALL_RECT region) {
   ConsoleWindow window;
-  window.columns = info.srWindow.Right - info.srWindow.Left + 1;
-  window.rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  window.columns = region.Right - region.Left + 1;
+  window.rows = region.Bottom - region.Top + 1;
   window.cells.resize(static_cast<std::size_t>(window.columns * window.rows));
-  SMALL_RECT region = info.srWindow;
   ReadConsoleOutputW(output, window.cells.data(),
                      {static_cast<SHORT>(window.columns), static_cast<SHORT>(window.rows)}, {0, 0},
                      &region);
+  return window;
+}
+
+// The active screen buffer's window, or the whole buffer.
+enum class ReadBack : std::uint8_t { kWindow, kBuffer };
+
+ConsoleWindow ReadConsoleWindow(ReadBack part = ReadBack::kWindow) {
+  const HANDLE output = OpenConsole(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  const SMALL_RECT buffer{0, 0, static_cast<SHORT>(info.dwSize.X - 1),
+                          static_cast<SHORT>(info.dwSize.Y - 1)};
+  ConsoleWindow window =
+      ReadConsoleCells(output, part == ReadBack::kWindow ? info.srWindow : buffer);
   CloseHandle(output);
   return window;
 }
 
-// The console's buffer and window made this size, the window at the top left.
-void SizeConsole(int columns, int rows) {
+// The console's window made this size, at the top left of a buffer as wide
+// and as tall or taller.
+void SizeConsole(int columns, int rows, int buffer_rows = 0) {
   const HANDLE output = OpenConsole(L"CONOUT$");
   const SMALL_RECT one_cell{0, 0, 0, 0};
   SetConsoleWindowInfo(output, TRUE, &one_cell);
-  SetConsoleScreenBufferSize(output, {static_cast<SHORT>(columns), static_cast<SHORT>(rows)});
+  SetConsoleScreenBufferSize(
+      output, {static_cast<SHORT>(columns), static_cast<SHORT>(std::max(rows, buffer_rows))});
   const SMALL_RECT window{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
   SetConsoleWindowInfo(output, TRUE, &window);
   CloseHandle(output);
 }
 
+// Types the ending input once the window was read back.
+using EndingInput = std::function<void(const ConsoleWindow&)>;
+
+void TypeEsc(const ConsoleWindow&) { TypeKeys("Esc"); }
+
 // The Windows console host, typed at once the menu shows: the keys go in
 // when the program first blocks for input, and the console window is read
 // back when it next blocks with no input left (every key was taken and
-// shown), or at the end if it never does; then Esc ends the run.
+// shown), or at the end if it never does; then the ending input goes in.
 class ReadBackHost : public Host {
  public:
-  ReadBackHost(Win32Host& console, std::string_view keys) : console_(console), keys_(keys) {}
+  ReadBackHost(Win32Host& console, std::string_view keys, EndingInput ending)
+      : console_(console), keys_(keys), ending_(std::move(ending)) {}
 
   std::uint64_t Now() override { return console_.Now(); }
   void Present(const Machine& machine) override { console_.Present(machine); }
@@ -123,7 +145,7 @@ class ReadBackHost : public Host {
     if (!window_ && !deadline && machine.keyboard.empty() && PendingInput() == 0) {
       if (typed_) {
         window_ = ReadConsoleWindow();
-        TypeKeys("Esc");
+        ending_(*window_);
       } else {
         TypeKeys(keys_);
         typed_ = true;
@@ -144,6 +166,7 @@ class ReadBackHost : public Host {
  private:
   Win32Host& console_;
   std::string_view keys_;
+  EndingInput ending_;
   bool typed_ = false;
   std::optional<ConsoleWindow> window_;
 };
@@ -163,18 +186,20 @@ class Win32ConsoleTest : public ::testing::Test {
   }
 
   // Runs the menu in the console with the keys typed once it shows; the
-  // window as it showed after the last key, and the machine the in-memory
-  // host ended with for the same keys.
+  // window as it showed after the last key, the exit code, and the machine
+  // the in-memory host ended with for the same keys.
   struct Runs {
     ConsoleWindow window;
+    int exit_code = -1;
     Machine expected;
   };
-  Runs RunBoth(const std::string& menu, std::string_view keys) {
+  Runs RunBoth(const std::string& argument, std::string_view keys,
+               const EndingInput& ending = TypeEsc) {
     std::string reason;
     const std::unique_ptr<Win32Host> console = Win32Host::Open(reason);
     EXPECT_NE(console, nullptr) << reason;
     MachineConfig config = console->Config();
-    config.arguments = {"TAVIRON.EXE", menu};
+    config.arguments = {"TAVIRON.EXE", argument};
     config.current_directory = folder_.string();
 
     MemoryHost memory;
@@ -184,18 +209,21 @@ class Win32ConsoleTest : public ::testing::Test {
     const HANDLE input = OpenConsole(L"CONIN$");
     FlushConsoleInputBuffer(input);
     CloseHandle(input);
-    ReadBackHost read_back(*console, keys);
-    RunProgram(read_back, config);
+    ReadBackHost read_back(*console, keys, ending);
+    const int exit_code = RunProgram(read_back, config);
     EXPECT_TRUE(read_back.window().has_value());
-    return {read_back.window().value_or(ConsoleWindow{}), memory.final_machine()};
+    return {read_back.window().value_or(ConsoleWindow{}), exit_code, memory.final_machine()};
   }
 
   fs::path folder_;
 };
 
 // The first row whose cells differ, as "row N:" and what the console and the
-// machine show there, and how many rows differ; empty when none does.
-std::string Differences(const ConsoleWindow& window, const Machine& machine) {
+// machine show there, and how many rows differ; empty when none does. The
+// window shows the machine's screen from its cell `at` on, blanks in the
+// console's colours around it.
+std::string Differences(const ConsoleWindow& window, const Machine& machine, COORD at,
+                        WORD console_colours) {
   std::string first;
   int count = 0;
   for (int row = 0; row < window.rows; ++row) {
@@ -204,7 +232,12 @@ std::string Differences(const ConsoleWindow& window, const Machine& machine) {
     bool same = true;
     for (int column = 0; column < window.columns; ++column) {
       const CHAR_INFO& cell = window.cells[static_cast<std::size_t>(row * window.columns + column)];
-      const std::uint16_t pc = DisplayedCell(machine, column, row);
+      const int screen_column = column - at.X;
+      const int screen_row = row - at.Y;
+      const bool on_screen = screen_column >= 0 && screen_column < kScreenColumns &&
+                             screen_row >= 0 && screen_row <= machine.bios_rows_minus_one;
+      const std::uint16_t pc = on_screen ? DisplayedCell(machine, screen_column, screen_row)
+                                         : static_cast<std::uint16_t>(console_colours << 8 | ' ');
       const auto glyph = static_cast<wchar_t>(Cp437Glyph(static_cast<std::uint8_t>(pc)));
       const auto attribute = static_cast<WORD>((pc >> 8) & 0x7F);
       same = same && cell.Char.UnicodeChar == glyph && cell.Attributes == attribute;
@@ -215,6 +248,46 @@ std::string Differences(const ConsoleWindow& window, const Machine& machine) {
     if (++count == 1) first = "row " + std::to_string(row) + ": " + shown + "\n    not " + expected;
   }
   return count == 0 ? "" : std::to_string(count) + " rows differ, first " + first;
+}
+
+// The window cell where the text starts, if it shows.
+std::optional<COORD> FindText(const ConsoleWindow& window, std::wstring_view text) {
+  for (int row = 0; row < window.rows; ++row) {
+    std::wstring line;
+    for (int column = 0; column < window.columns; ++column) {
+      line +=
+          window.cells[static_cast<std::size_t>(row * window.columns + column)].Char.UnicodeChar;
+    }
+    if (const std::size_t at = line.find(text); at != std::wstring::npos) {
+      return COORD{static_cast<SHORT>(at), static_cast<SHORT>(row)};
+    }
+  }
+  return std::nullopt;
+}
+
+// The mouse moved to the cell, its left button pressed and let go there.
+void ClickAt(COORD cell) {
+  const HANDLE input = OpenConsole(L"CONIN$");
+  for (const auto& [buttons, flags] :
+       {std::pair<DWORD, DWORD>{0, MOUSE_MOVED}, {FROM_LEFT_1ST_BUTTON_PRESSED, 0}, {0, 0}}) {
+    INPUT_RECORD record{};
+    record.EventType = MOUSE_EVENT;
+    record.Event.MouseEvent.dwMousePosition = cell;
+    record.Event.MouseEvent.dwButtonState = buttons;
+    record.Event.MouseEvent.dwEventFlags = flags;
+    DWORD written = 0;
+    WriteConsoleInputW(input, &record, 1, &written);
+  }
+  CloseHandle(input);
+}
+
+// The active screen buffer's size, window, cursor and colours.
+CONSOLE_SCREEN_BUFFER_INFO ActiveScreen() {
+  const HANDLE output = OpenConsole(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  CloseHandle(output);
+  return info;
 }
 
 std::string Lines(int count) {
@@ -248,10 +321,145 @@ TEST_F(Win32ConsoleTest, WindowMatchesTheMachineAfterEveryKeySequence) {
       const Runs runs = RunBoth(c.menu, c.keys);
       ASSERT_EQ(runs.window.rows, rows);
       ASSERT_EQ(runs.window.columns, 80);
-      const std::string differences = Differences(runs.window, runs.expected);
+      const std::string differences =
+          Differences(runs.window, runs.expected, {0, 0}, ActiveScreen().wAttributes);
       EXPECT_TRUE(differences.empty()) << differences;
     }
   }
+}
+
+// A console larger than the screen shows it centred (the Windows default
+// window is 120x30); a smaller one the part with the highlighted entry, after
+// End and after Home. A click on an entry where it shows chooses it.
+TEST_F(Win32ConsoleTest, CentredInALargerWindowFollowingTheHighlightInASmallerOne) {
+  WriteMenu("LONG.MNU", Lines(18));
+  const struct {
+    int columns, rows;
+    const char* keys;
+    const wchar_t* highlighted;
+    const wchar_t* clicked;
+    int chosen;
+  } kCases[] = {
+      {120, 30, "Down", L"\u25BAEntry number 2 ", L"Entry number 3 ", 3},
+      {60, 20, "End", L"\u25BAEntry number 18", L"Entry number 15", 15},
+      {60, 20, "End Home", L"\u25BAEntry number 1 ", L"Entry number 4 ", 4},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << ": " << c.keys);
+    SizeConsole(c.columns, c.rows);
+    const WORD colours = ActiveScreen().wAttributes;
+    const Runs runs = RunBoth("LONG.MNU", c.keys, [&c](const ConsoleWindow& window) {
+      const std::optional<COORD> entry = FindText(window, c.clicked);
+      if (entry) ClickAt(*entry);
+      TypeKeys("Esc");  // ends the run should the click miss
+    });
+    ASSERT_EQ(runs.window.columns, c.columns);
+    ASSERT_EQ(runs.window.rows, c.rows);
+    EXPECT_TRUE(FindText(runs.window, c.highlighted).has_value());
+    EXPECT_EQ(runs.exit_code, c.chosen);
+    if (c.columns >= kScreenColumns) {
+      const std::string differences = Differences(runs.window, runs.expected, {20, 2}, colours);
+      EXPECT_TRUE(differences.empty()) << differences;
+    }
+  }
+  SizeConsole(80, 25);
+}
+
+// Where not even the highlighted line fits, one line says so; the keys work
+// meanwhile.
+TEST_F(Win32ConsoleTest, AConsoleTooSmallForALineSaysSo) {
+  WriteMenu("WIDE.MNU",
+            "Wide menu\r\n" + std::string(60, 'A') + "\r\n" + std::string(60, 'B') + "\r\n");
+  SizeConsole(40, 5);
+  const Runs runs = RunBoth("WIDE.MNU", "Down");
+  const std::optional<COORD> line = FindText(runs.window, L"console too small: 40x5");
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->X, 0);
+  EXPECT_EQ(line->Y, 0);
+  EXPECT_EQ(runs.exit_code, 200);
+  SizeConsole(80, 25);
+}
+
+// The user's screen: the console cleared and one line written on it.
+void WriteUserScreen(std::wstring_view line) {
+  const HANDLE output = OpenConsole(L"CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  DWORD written = 0;
+  const auto cells = static_cast<DWORD>(info.dwSize.X * info.dwSize.Y);
+  FillConsoleOutputCharacterW(output, L' ', cells, {0, 0}, &written);
+  FillConsoleOutputAttribute(output, info.wAttributes, cells, {0, 0}, &written);
+  SetConsoleCursorPosition(output, {0, 0});
+  WriteConsoleW(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(output);
+}
+
+// The menu runs in a screen buffer of its own: afterwards the user's screen
+// is as it was, the cursor where it was; the help text stays, written below
+// what was there, with the cursor below it for the prompt.
+TEST_F(Win32ConsoleTest, TheUsersScreenComesBackAndTheHelpTextStaysOnIt) {
+  WriteMenu("LONG.MNU", Lines(18));
+  SizeConsole(80, 25, 300);
+  const struct {
+    const char* argument;
+    int exit_code;
+    const wchar_t* lasting;  // the last line below the user's line; none: nothing below it
+  } kCases[] = {
+      {"LONG.MNU", 200, nullptr},
+      {"/?", 250, L"file if it is selected."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    WriteUserScreen(L"Printed before the menu\r\n");
+    EXPECT_EQ(RunBoth(c.argument, "Down").exit_code, c.exit_code);
+    const ConsoleWindow after = ReadConsoleWindow(ReadBack::kBuffer);
+    const std::optional<COORD> before = FindText(after, L"Printed before the menu");
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->Y, 0);
+    EXPECT_FALSE(FindText(after, L"Read-back menu").has_value());
+    const std::optional<COORD> lasting = c.lasting ? FindText(after, c.lasting) : std::nullopt;
+    EXPECT_EQ(lasting.has_value(), c.lasting != nullptr);
+    const SHORT last_row = lasting ? lasting->Y : before->Y;
+    EXPECT_EQ(ActiveScreen().dwCursorPosition.X, 0);
+    EXPECT_EQ(ActiveScreen().dwCursorPosition.Y, last_row + 1) << "the prompt follows below";
+  }
+  SizeConsole(80, 25);
+}
+
+// The console's input mode while the host is open and after it closed: the
+// mouse takes Quick Edit's place, TAVIRON_NOMOUSE leaves Quick Edit on, and
+// the mode the user had comes back at the end.
+TEST(Win32ConsoleMode, QuickEditStaysOnWithoutTheMouse) {
+  const HANDLE input = OpenConsole(L"CONIN$");
+  DWORD found = 0;
+  GetConsoleMode(input, &found);
+  const DWORD user_mode = ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE |
+                          ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+  const struct {
+    const wchar_t* no_mouse;
+    DWORD set, cleared;
+  } kCases[] = {
+      {L"TAVIRON_NOMOUSE=", ENABLE_MOUSE_INPUT, ENABLE_QUICK_EDIT_MODE},
+      {L"TAVIRON_NOMOUSE=1", ENABLE_QUICK_EDIT_MODE, ENABLE_MOUSE_INPUT},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.no_mouse);
+    SetConsoleMode(input, user_mode);
+    _wputenv(c.no_mouse);
+    std::string reason;
+    std::unique_ptr<Win32Host> console = Win32Host::Open(reason);
+    ASSERT_NE(console, nullptr) << reason;
+    DWORD mode = 0;
+    GetConsoleMode(input, &mode);
+    EXPECT_EQ(mode & (c.set | c.cleared), c.set);
+    EXPECT_EQ(mode & (ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT), 0u) << "keys one by one";
+    console.reset();
+    GetConsoleMode(input, &mode);
+    EXPECT_EQ(mode, user_mode);
+  }
+  _wputenv(L"TAVIRON_NOMOUSE=");
+  SetConsoleMode(input, found);
+  CloseHandle(input);
 }
 
 }  // namespace

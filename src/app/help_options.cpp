@@ -1,0 +1,48 @@
+#include "app/help_options.h"
+
+#include <cstdio>
+#include <string>
+
+namespace taviron {
+namespace {
+
+constexpr int kFatalExitCode = 255;
+
+constexpr std::string_view kArguments = R"(Arguments:
+  MENUFILE  the menu: the first line that is not a comment (";" first) is the
+            heading, each further line is one entry, an empty line a gap that
+            takes a number; at most 18 entries. Default: TAVIRON.MNU. A name
+            without a folder is also looked for beside the program.
+  nnn       a save index from 0 to 255 (or "$" and hexadecimal digits): the
+            last choice is kept in byte nnn of SAVEFILE and chosen first next
+            time; the last entry (Quit) is never kept.
+  SAVEFILE  the 256-byte save file. Default: TAVIRON.SAV.
+  An empty argument counts as none.
+
+Options, in front of the arguments, to test a script without a screen:
+  --keys=SCRIPT    types the words of SCRIPT: key names (Down Enter Esc F3
+                   Alt-X ...), characters, repeats (Down*5), click:COL,ROW ...
+  --screen         prints the last screen on standard output
+  --rows=25|43|50  the rows of the screen
+
+)";
+
+int Print(std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return written && std::fflush(stdout) == 0 ? 0 : kFatalExitCode;
+}
+
+}  // namespace
+
+std::optional<int> AnswerHelpOption(std::string_view option, const UsageText& usage) {
+  if (option == "--help" || option == "-h") {
+    return Print(std::string(usage.synopsis) + std::string(kArguments) +
+                 std::string(usage.endings));
+  }
+  if (option == "--version") {
+    return Print(std::string(usage.program) + " " + TAVIRON_VERSION + "\n");
+  }
+  return std::nullopt;
+}
+
+}  // namespace taviron
