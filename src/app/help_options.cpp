@@ -19,7 +19,9 @@ constexpr std::string_view kArguments = R"(Arguments:
   SAVEFILE  the 256-byte save file. Default: TAVIRON.SAV.
   An empty argument counts as none.
 
-Options, in front of the arguments, to test a script without a screen:
+)";
+
+constexpr std::string_view kOptions = R"(:
   --keys=SCRIPT    types the words of SCRIPT: key names (Down Enter Esc F3
                    Alt-X ...), characters, repeats (Down*5), click:COL,ROW ...
   --screen         prints the last screen on standard output
@@ -37,7 +39,8 @@ int Print(std::string_view text) {
 std::optional<int> AnswerHelpOption(std::string_view option, const UsageText& usage) {
   if (option == "--help" || option == "-h") {
     return Print(std::string(usage.synopsis) + std::string(kArguments) +
-                 std::string(usage.endings));
+                 "Options, in front of the arguments, to test a script without a " +
+                 std::string(usage.screen) + std::string(kOptions) + std::string(usage.endings));
   }
   if (option == "--version") {
     return Print(std::string(usage.program) + " " + TAVIRON_VERSION + "\n");

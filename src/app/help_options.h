@@ -15,6 +15,7 @@ namespace taviron {
 // which is the same for every program.
 struct UsageText {
   std::string_view program;   // as the usage and the version line name it
+  std::string_view screen;    // what the program shows its menu on: "terminal", "console"
   std::string_view synopsis;  // the usage lines and what the program does
   std::string_view endings;   // the exit codes, the environment and an example
 };

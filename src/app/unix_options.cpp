@@ -40,8 +40,9 @@ Example:
 
 std::optional<int> AnswerUnixOption(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
-  return AnswerHelpOption(argv[1],
-                          {.program = "taviron", .synopsis = kSynopsis, .endings = kEndings});
+  return AnswerHelpOption(
+      argv[1],
+      {.program = "taviron", .screen = "terminal", .synopsis = kSynopsis, .endings = kEndings});
 }
 
 }  // namespace taviron

@@ -39,8 +39,9 @@ Example (a batch file; IF ERRORLEVEL n holds for n and above):
 
 std::optional<int> AnswerWin32Option(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return std::nullopt;
-  return AnswerHelpOption(arguments[1],
-                          {.program = "TAVIRON", .synopsis = kSynopsis, .endings = kEndings});
+  return AnswerHelpOption(
+      arguments[1],
+      {.program = "TAVIRON", .screen = "console", .synopsis = kSynopsis, .endings = kEndings});
 }
 
 }  // namespace taviron

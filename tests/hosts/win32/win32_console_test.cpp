@@ -125,6 +125,43 @@ void SizeConsole(int columns, int rows, int buffer_rows = 0) {
   CloseHandle(output);
 }
 
+// The words of a key script, and "resize:COLUMNSxROWS": the active screen
+// buffer and its window made that size and the resize reported, as a console
+// reports the user's resize of its window.
+constexpr std::string_view kResize = "resize:";
+
+void TypeInput(std::string_view input_words) {
+  std::istringstream words{std::string(input_words)};
+  for (std::string word; words >> word;) {
+    if (!word.starts_with(kResize)) {
+      TypeKeys(word);
+      continue;
+    }
+    const std::size_t by = word.find('x');
+    const int columns = std::stoi(word.substr(kResize.size(), by - kResize.size()));
+    const int rows = std::stoi(word.substr(by + 1));
+    SizeConsole(columns, rows);
+    INPUT_RECORD record{};
+    record.EventType = WINDOW_BUFFER_SIZE_EVENT;
+    record.Event.WindowBufferSizeEvent.dwSize = {static_cast<SHORT>(columns),
+                                                 static_cast<SHORT>(rows)};
+    const HANDLE input = OpenConsole(L"CONIN$");
+    DWORD written = 0;
+    WriteConsoleInputW(input, &record, 1, &written);
+    CloseHandle(input);
+  }
+}
+
+// The keys of the input words, for the in-memory host.
+std::string KeyWords(std::string_view input_words) {
+  std::istringstream words{std::string(input_words)};
+  std::string keys;
+  for (std::string word; words >> word;) {
+    if (!word.starts_with(kResize)) keys += word + " ";
+  }
+  return keys;
+}
+
 // Types the ending input once the window was read back.
 using EndingInput = std::function<void(const ConsoleWindow&)>;
 
@@ -147,7 +184,7 @@ class ReadBackHost : public Host {
         window_ = ReadConsoleWindow();
         ending_(*window_);
       } else {
-        TypeKeys(keys_);
+        TypeInput(keys_);
         typed_ = true;
       }
     }
@@ -203,7 +240,7 @@ class Win32ConsoleTest : public ::testing::Test {
     config.current_directory = folder_.string();
 
     MemoryHost memory;
-    ScriptSteps(memory, ParseKeyScript(keys, config.rows).steps);
+    ScriptSteps(memory, ParseKeyScript(KeyWords(keys), config.rows).steps);
     RunProgram(memory, config);
 
     const HANDLE input = OpenConsole(L"CONIN$");
@@ -334,19 +371,22 @@ TEST_F(Win32ConsoleTest, WindowMatchesTheMachineAfterEveryKeySequence) {
 TEST_F(Win32ConsoleTest, CentredInALargerWindowFollowingTheHighlightInASmallerOne) {
   WriteMenu("LONG.MNU", Lines(18));
   const struct {
-    int columns, rows;
+    int start_columns, start_rows;
+    int columns, rows;  // of the window at the end
     const char* keys;
     const wchar_t* highlighted;
     const wchar_t* clicked;
     int chosen;
   } kCases[] = {
-      {120, 30, "Down", L"\u25BAEntry number 2 ", L"Entry number 3 ", 3},
-      {60, 20, "End", L"\u25BAEntry number 18", L"Entry number 15", 15},
-      {60, 20, "End Home", L"\u25BAEntry number 1 ", L"Entry number 4 ", 4},
+      {120, 30, 120, 30, "Down", L"\u25BAEntry number 2 ", L"Entry number 3 ", 3},
+      {60, 20, 60, 20, "End", L"\u25BAEntry number 18", L"Entry number 15", 15},
+      {60, 20, 60, 20, "End Home", L"\u25BAEntry number 1 ", L"Entry number 4 ", 4},
+      {80, 25, 120, 30, "resize:120x30 Down", L"\u25BAEntry number 2 ", L"Entry number 3 ", 3},
+      {80, 25, 60, 20, "End resize:60x20", L"\u25BAEntry number 18", L"Entry number 15", 15},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << ": " << c.keys);
-    SizeConsole(c.columns, c.rows);
+    SCOPED_TRACE(testing::Message() << c.start_columns << "x" << c.start_rows << ": " << c.keys);
+    SizeConsole(c.start_columns, c.start_rows);
     const WORD colours = ActiveScreen().wAttributes;
     const Runs runs = RunBoth("LONG.MNU", c.keys, [&c](const ConsoleWindow& window) {
       const std::optional<COORD> entry = FindText(window, c.clicked);
