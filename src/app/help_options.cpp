@@ -29,6 +29,26 @@ constexpr std::string_view kOptions = R"(:
 
 )";
 
+constexpr std::string_view kExits = R"(:
+  1-18   the number of the chosen entry
+  0      the menu has no entry with text
+  200    left with Esc, Alt-X or the right mouse button
+  250    the program's help screen was shown ()";
+
+constexpr std::string_view kLastExit = R"( /?)
+  255    a fatal error (also one line on standard error), or Ctrl-C
+)";
+
+std::string Usage(const UsageText& usage) {
+  std::string text(usage.synopsis);
+  text += kArguments;
+  text += "Options, in front of the arguments, to test a script without a ";
+  text += std::string(usage.screen) + std::string(kOptions);
+  text += std::string(usage.exit_heading) + std::string(kExits) + std::string(usage.program);
+  text += std::string(kLastExit) + std::string(usage.more_exits) + "\n";
+  return text + std::string(usage.endings);
+}
+
 int Print(std::string_view text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
   return written && std::fflush(stdout) == 0 ? 0 : kFatalExitCode;
@@ -38,9 +58,7 @@ int Print(std::string_view text) {
 
 std::optional<int> AnswerHelpOption(std::string_view option, const UsageText& usage) {
   if (option == "--help" || option == "-h") {
-    return Print(std::string(usage.synopsis) + std::string(kArguments) +
-                 "Options, in front of the arguments, to test a script without a " +
-                 std::string(usage.screen) + std::string(kOptions) + std::string(usage.endings));
+    return Print(Usage(usage));
   }
   if (option == "--version") {
     return Print(std::string(usage.program) + " " + TAVIRON_VERSION + "\n");

@@ -11,13 +11,15 @@
 
 namespace taviron {
 
-// A program's usage text, around the part about the arguments and options,
-// which is the same for every program.
+// A program's usage text, around the parts about the arguments, the options
+// and the exit codes, which are the same for every program.
 struct UsageText {
-  std::string_view program;   // as the usage and the version line name it
-  std::string_view screen;    // what the program shows its menu on: "terminal", "console"
-  std::string_view synopsis;  // the usage lines and what the program does
-  std::string_view endings;   // the exit codes, the environment and an example
+  std::string_view program;       // as the usage and the version line name it
+  std::string_view screen;        // what the program shows its menu on: "terminal", "console"
+  std::string_view synopsis;      // the usage lines and what the program does
+  std::string_view exit_heading;  // "Exit status", "Exit code"
+  std::string_view more_exits;    // lines of this program's own exit codes
+  std::string_view endings;       // the environment and an example
 };
 
 // The exit code when the option is one of these, after its text was written;

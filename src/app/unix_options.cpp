@@ -14,15 +14,7 @@ one with the keys or the mouse, and the exit status is its number.
 
 )";
 
-constexpr std::string_view kEndings = R"(Exit status:
-  1-18   the number of the chosen entry
-  0      the menu has no entry with text
-  200    left with Esc, Alt-X or the right mouse button
-  250    the program's help screen was shown (taviron /?)
-  255    a fatal error (also one line on standard error), or Ctrl-C
-  128+n  ended by signal n
-
-Environment:
+constexpr std::string_view kEndings = R"(Environment:
   NO_COLOR         not empty: no colours
   TAVIRON_NOMOUSE  set: the mouse is left to the terminal's text selection
   NullDir          not empty: MENUFILE is looked for in the current folder only
@@ -40,9 +32,12 @@ Example:
 
 std::optional<int> AnswerUnixOption(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
-  return AnswerHelpOption(
-      argv[1],
-      {.program = "taviron", .screen = "terminal", .synopsis = kSynopsis, .endings = kEndings});
+  return AnswerHelpOption(argv[1], {.program = "taviron",
+                                    .screen = "terminal",
+                                    .synopsis = kSynopsis,
+                                    .exit_heading = "Exit status",
+                                    .more_exits = "  128+n  ended by signal n\n",
+                                    .endings = kEndings});
 }
 
 }  // namespace taviron

@@ -15,14 +15,7 @@ number.
 
 )";
 
-constexpr std::string_view kEndings = R"(Exit code:
-  1-18   the number of the chosen entry
-  0      the menu has no entry with text
-  200    left with Esc, Alt-X or the right mouse button
-  250    the program's help screen was shown (TAVIRON /?)
-  255    a fatal error (also one line on standard error), or Ctrl-C
-
-Environment:
+constexpr std::string_view kEndings = R"(Environment:
   NO_COLOR         not empty: no colours
   TAVIRON_NOMOUSE  not empty: the mouse is left to the console (Quick Edit)
   NullDir          not empty: MENUFILE is looked for in the current folder only
@@ -39,9 +32,11 @@ Example (a batch file; IF ERRORLEVEL n holds for n and above):
 
 std::optional<int> AnswerWin32Option(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2) return std::nullopt;
-  return AnswerHelpOption(
-      arguments[1],
-      {.program = "TAVIRON", .screen = "console", .synopsis = kSynopsis, .endings = kEndings});
+  return AnswerHelpOption(arguments[1], {.program = "TAVIRON",
+                                         .screen = "console",
+                                         .synopsis = kSynopsis,
+                                         .exit_heading = "Exit code",
+                                         .endings = kEndings});
 }
 
 }  // namespace taviron
