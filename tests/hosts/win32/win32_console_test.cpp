@@ -435,10 +435,12 @@ void WriteUserScreen(std::wstring_view line) {
 }
 
 // The menu runs in a screen buffer of its own: afterwards the user's screen
-// is as it was, the cursor where it was; the help text stays, written below
-// what was there, with the cursor below it for the prompt.
+// is as it was, the cursor where it was; the help text and the empty menu's
+// line stay, written below what was there, with the cursor below them for
+// the prompt.
 TEST_F(Win32ConsoleTest, TheUsersScreenComesBackAndTheHelpTextStaysOnIt) {
   WriteMenu("LONG.MNU", Lines(18));
+  WriteMenu("EMPTY.MNU", "A heading and empty entries\r\n\r\n\r\n");
   SizeConsole(80, 25, 300);
   const struct {
     const char* argument;
@@ -447,6 +449,7 @@ TEST_F(Win32ConsoleTest, TheUsersScreenComesBackAndTheHelpTextStaysOnIt) {
   } kCases[] = {
       {"LONG.MNU", 200, nullptr},
       {"/?", 250, L"file if it is selected."},
+      {"EMPTY.MNU", 0, L"Program error 2: No Menu Topics defined"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.argument);
