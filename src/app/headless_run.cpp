@@ -1,6 +1,5 @@
 #include "app/headless_run.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "driver/program.h"
@@ -99,7 +98,7 @@ std::optional<HeadlessRequest> HeadlessRequestFrom(const std::vector<std::string
 }
 
 int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
-                const MachineConfig& process) {
+                const MachineConfig& process, TextWriter write_output) {
   const KeyScript script = ParseKeyScript(request.keys, request.rows);
   if (!request.error.empty() || !script.error.empty()) {
     ReportError(program_name, request.error.empty() ? "--keys: " + script.error : request.error);
@@ -124,7 +123,7 @@ int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
   }
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
-  if (request.screen) std::fputs(ScreenText(host.LastScreen(code)).c_str(), stdout);
+  if (request.screen) write_output(ScreenText(host.LastScreen(code)));
   return code;
 }
 

@@ -28,13 +28,16 @@ struct HeadlessRequest {
 // command line changes its meaning.
 std::optional<HeadlessRequest> HeadlessRequestFrom(const std::vector<std::string>& arguments);
 
+// Writes UTF-8 text to standard output as the program's platform does.
+using TextWriter = void (*)(std::string_view text);
+
 // Runs the program as the request says on a machine with the arguments (the
 // options still in front), the environment and the folder of `process`, and
 // the screen a terminal would give it: the request's rows, colours unless
 // NO_COLOR is set, a mouse. Writes the fatal error lines and "the keys ran
 // out" to standard error, prefixed with the program's name, and the screen
-// when asked to standard output; returns the exit code.
+// when asked with write_output; returns the exit code.
 int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
-                const MachineConfig& process);
+                const MachineConfig& process, TextWriter write_output);
 
 }  // namespace taviron

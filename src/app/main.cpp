@@ -2,10 +2,12 @@
 // its exit code. Sets up the PC from what the terminal offers and runs it.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/headless_run.h"
@@ -34,6 +36,10 @@ taviron::MachineConfig ConfigFor(taviron::MachineConfig config, int argc, char**
   return config;
 }
 
+void WriteStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
 bool IsSet(const char* name, bool empty_counts) {
   const char* value = std::getenv(name);
   return value != nullptr && (empty_counts || *value != '\0');
@@ -44,7 +50,8 @@ bool IsSet(const char* name, bool empty_counts) {
 int main(int argc, char** argv) {
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
   if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
-    return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv));
+    return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv),
+                                WriteStandardOutput);
   }
   std::string failure;
   int code = kFatalExitCode;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/headless_run.h"
-#include "app/version_answer.h"
+#include "app/win32_options.h"
 #include "driver/program.h"
 #include "hosts/win32/win32_host.h"
 
@@ -13,12 +13,9 @@ int main() {
   constexpr int kFatalExitCode = 255;
   const taviron::MachineConfig process = {.arguments = taviron::CommandLineArguments(),
                                           .environment = taviron::EnvironmentEntries()};
-  if (process.arguments.size() > 1 && process.arguments[1] == "--version") {
-    std::fputs(taviron::VersionAnswer("TAVIRON").c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kFatalExitCode;
-  }
+  if (const auto answered = taviron::AnswerWin32Option(process.arguments)) return *answered;
   if (const auto headless = taviron::HeadlessRequestFrom(process.arguments)) {
-    return taviron::RunHeadless(*headless, "TAVIRON", process);
+    return taviron::RunHeadless(*headless, "TAVIRON", process, taviron::WriteStandardOutput);
   }
   std::string reason;
   auto host = taviron::Win32Host::Open(reason);

@@ -69,10 +69,6 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::string HostTextAsCp437(std::string_view text) {
-  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
-}
-
 std::string ShownName(std::string_view name) { return HostTextAsCp437(name); }
 
 std::string ReportedName(std::string_view name) {

@@ -131,14 +131,7 @@ void TerminalWriter::WriteLastingText(std::span<const std::uint16_t> cells, int 
 }
 
 std::optional<ScreenPlacement> TerminalWriter::ChooseView(const std::optional<ViewFocus>& focus) {
-  const ScreenPlacement centred = PlaceScreen(screen_rows_, rows_, columns_);
-  if (!focus) {
-    followed_.reset();
-    return centred;
-  }
-  const std::optional<ScreenPlacement> view = FollowFocus(centred, screen_rows_, *focus, followed_);
-  followed_ = view ? std::optional(ScreenCell{view->first_column, view->first_row}) : std::nullopt;
-  return view;
+  return taviron::ChooseView(screen_rows_, rows_, columns_, focus, followed_);
 }
 
 // A view that moved is drawn as any other frame, cell by cell where the
