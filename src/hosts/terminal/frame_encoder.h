@@ -66,11 +66,12 @@ class FrameEncoder {
 
   // `shown` and `cells` hold whole PC screens, 80 cells a row; the placement
   // says which of them the terminal shows where. DrawAll clears the terminal
-  // first; both leave `shown` equal to what the terminal shows.
+  // first; both leave `shown` equal to what the terminal shows. The screen
+  // row `last_row` (if shown) is drawn after the others.
   void DrawAll(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
-               std::span<const std::uint16_t> cells);
+               std::span<const std::uint16_t> cells, int last_row = -1);
   void DrawChanges(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
-                   std::span<const std::uint16_t> cells);
+                   std::span<const std::uint16_t> cells, int last_row = -1);
 
   void MoveTo(std::string& out, int row, int column);
   void UsePen(std::string& out, const Pen& pen);
@@ -94,8 +95,9 @@ class FrameEncoder {
                   std::span<const std::uint16_t> shown_row,
                   std::span<const std::uint16_t> cells_row);
   void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
-  std::size_t Repeat(std::string& out, std::uint16_t cell, std::span<std::uint16_t> shown_after,
-                     std::span<const std::uint16_t> cells_after);
+  std::size_t EraseBlanks(std::string& out, std::span<std::uint16_t> shown_after,
+                          std::span<const std::uint16_t> cells_after);
+  bool Erases(const Pen& pen) const;
   void Advance(int cells);
   const CapabilityParts& ColourParts(std::array<std::optional<CapabilityParts>, 16>& parts,
                                      const std::string& capability, short colour);
@@ -109,8 +111,7 @@ class FrameEncoder {
   bool pen_known_ = false;
   Pen pen_;
   CursorMoves moves_;
-  NumericCapability repeat_;     // rep, the character left out
-  std::size_t shortest_repeat_;  // bytes of rep for two copies
+  NumericCapability erase_;  // ech
   NumericCapability insert_blanks_;
   std::array<Pen, 256> pens_{};
   std::array<bool, 256> hidden_{};

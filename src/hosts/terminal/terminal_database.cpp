@@ -73,7 +73,7 @@ TerminalCapabilities ReadCapabilities() {
       .move_down = Raw(parm_down_cursor),
       .move_up = Raw(parm_up_cursor),
       .insert_blanks = Raw(parm_ich),
-      .repeat = Raw(repeat_char),
+      .erase_characters = Raw(erase_chars),
       .scroll_region = Raw(change_scroll_region),
       .foreground = Raw(set_a_foreground),
       .background = Raw(set_a_background),

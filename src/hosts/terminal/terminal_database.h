@@ -45,7 +45,7 @@ struct TerminalCapabilities {
   std::string move_down;         // cud: count
   std::string move_up;           // cuu: count
   std::string insert_blanks;     // ich: count
-  std::string repeat;            // rep: character, count
+  std::string erase_characters;  // ech: count
   std::string scroll_region;     // csr: first row, last row
   std::string foreground;        // setaf, else setf: colour
   std::string background;        // setab, else setb: colour

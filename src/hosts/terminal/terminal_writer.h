@@ -64,11 +64,13 @@ class TerminalWriter {
  private:
   void TakeOver();
   std::optional<ScreenPlacement> ChooseView(const std::optional<ViewFocus>& focus);
-  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells);
+  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells, int last_row);
   void MoveShownCells(const ScreenPlacement& view);
   void ShowTooSmall();
   void GiveBack(bool clear);
-  void PlaceCursor(const CursorLook& cursor);
+  static std::optional<ScreenCell> RestingCell(const CursorLook& cursor,
+                                               const std::optional<ViewFocus>& focus);
+  void PlaceCursor(const CursorLook& cursor, const std::optional<ScreenCell>& resting);
   void SetCursorStyle(int style);
   void Flush();
 

@@ -37,7 +37,7 @@ TerminalCapabilities Xterm() {
       .move_down = "\x1b[%p1%dB",
       .move_up = "\x1b[%p1%dA",
       .insert_blanks = "\x1b[%p1%d@",
-      .repeat = "%p1%c\x1b[%p2%{1}%-%db",
+      .erase_characters = "\x1b[%p1%dX",
       .foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
       .background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
       .wraps = true,
@@ -81,15 +81,15 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        ColourDepth::kSixteen, 2, 80, std::nullopt,
        PcScreen().Text(11, 38, "Menu", 0x1E).Text(12, 38, "Quit", 0x70),
        "\x1b[0;97;44m\x1b[H\x1b[2J\x1b[39G\x1b[93mMenu\n\b\b\b\b\x1b[30;47mQuit"},
-      {"whole frame without bce: every cell, runs repeated (rep), rows joined by the wrap",
+      {"whole frame without bce: every cell written, rows joined by the wrap",
        [](TerminalCapabilities& c) {
          c.erase_keeps_background = false;
          c.plain = "\x1b[m\x0f";
        },
        ColourDepth::kSixteen, 2, 80, std::nullopt,
        PcScreen().Text(11, 38, "Menu", 0x1E).Text(12, 38, "Quit", 0x70),
-       "\x1b[m\x1b[H\x1b[2J\x1b[97;44m \x1b[37b\x1b[93mMenu\x1b[97m \x1b[37b \x1b[37b"
-       "\x1b[30;47mQuit\x1b[97;44m \x1b[37b"},
+       "\x1b[m\x1b[H\x1b[2J\x1b[97;44m" + std::string(38, ' ') + "\x1b[93mMenu\x1b[97m" +
+           std::string(76, ' ') + "\x1b[30;47mQuit\x1b[97;44m" + std::string(38, ' ')},
       {"whole frame without colours: blanks left to the clear, bold and reverse", NoChange,
        ColourDepth::kNone, 2, 80, std::nullopt,
        PcScreen(0x07).Text(11, 38, "Menu", 0x0F).Text(12, 38, "Quit", 0x70),
@@ -99,10 +99,13 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        PcScreen().Text(10, 20, " Alpha  ", 0x70).Text(11, 20, " Beta   ", 0x1F),
        PcScreen().Text(10, 20, " Alpha  ", 0x1F).Text(11, 20, " Beta   ", 0x70),
        "\x1b[A\x1b[5D Alpha  \n\x1b[8D\x1b[30;47m Beta   "},
-      {"a run is repeated (rep) only where that at least halves its bytes", NoChange,
-       ColourDepth::kSixteen, 2, 80, PcScreen(),
-       PcScreen().Text(11, 0, "xxxxxx", 0x1F).Text(12, 0, "xxxxxxxxxx", 0x1F),
-       "xxxxxx\n\rx\x1b[9b"},
+      {"runs of blanks erased (ech) where that is shorter than writing them, moves included",
+       NoChange, ColourDepth::kSixteen, 2, 80, PcScreen().Text(11, 0, "xxxxxxxxxxxxxxxxxxxx", 0x70),
+       PcScreen().Text(11, 0, "x", 0x70).Text(11, 5, "x", 0x70).Text(11, 10, "x", 0x70),
+       "\x1b[2G\x1b[97;44m    \x1b[C    \x1b[C\x1b[9X"},
+      {"no erasing where the cells would not show the pen's background (no bce)",
+       [](TerminalCapabilities& c) { c.erase_keeps_background = false; }, ColourDepth::kSixteen, 2,
+       80, PcScreen().Text(11, 0, "xxxxxxxxxx", 0x70), PcScreen(), "\x1b[H          "},
       {"a one-cell gap is written again rather than moved over", NoChange, ColourDepth::kSixteen, 2,
        80, PcScreen(), PcScreen().Text(11, 10, "A B", 0x1F), "\x1b[11GA B"},
       {"gaps rewritten up to the length of the shortest move over them (4 cells), moved over "
