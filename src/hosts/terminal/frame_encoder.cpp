@@ -51,16 +51,6 @@ void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& par
   }
 }
 
-// A cell's glyph in UTF-8; the ASCII part of code page 437 as it is.
-void AppendGlyph(std::string& out, std::uint16_t cell) {
-  const auto code = static_cast<std::uint8_t>(cell);
-  if (code >= 0x20 && code < 0x7F) {
-    out += static_cast<char>(code);
-  } else {
-    AppendUtf8(out, Cp437Glyph(code));
-  }
-}
-
 }  // namespace
 
 CapabilityParts SplitSgr(std::string_view text) {
@@ -86,11 +76,12 @@ CapabilityParts SplitSgr(std::string_view text) {
 }
 
 FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows,
-                           int columns)
+                           int columns, const GlyphChoice& glyphs)
     : capabilities_(capabilities),
       rows_(rows),
       columns_(columns),
       moves_(capabilities),
+      glyphs_(glyphs, capabilities.line_drawing),
       erase_(capabilities.erase_characters),
       insert_blanks_(capabilities.insert_blanks) {
   const int without_colour =
@@ -127,6 +118,11 @@ void FrameEncoder::Resize(int rows, int columns) {
 void FrameEncoder::Forget() {
   cursor_ = {};
   pen_known_ = false;
+  line_drawing_ = -1;
+}
+
+void FrameEncoder::EndLineDrawing(std::string& out) {
+  if (glyphs_.mode() == GlyphMode::kLineDrawing) SwitchLineDrawing(out, false);
 }
 
 std::uint16_t FrameEncoder::ShownForm(std::uint16_t cell) const {
@@ -300,7 +296,7 @@ bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
   for (std::size_t index = first; index < end; ++index) {
     const std::uint16_t cell = ShownForm(cells_row[index]);
     if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
-    length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+    length += GlyphLength(cell);
   }
   if (length > moves_.ShortestAcross() &&
       length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) {
@@ -408,6 +404,32 @@ void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
   UsePen(out, pens_[shown >> 8]);
   AppendGlyph(out, shown);
   Advance(1);
+}
+
+// A cell's glyph as the terminal takes it: UTF-8, or a byte, with the
+// line-drawing set switched on or off for it.
+void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) {
+  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
+  if (glyphs_.mode() == GlyphMode::kUtf8) {
+    AppendUtf8(out, character);
+    return;
+  }
+  const TerminalGlyph glyph = glyphs_.Encode(character);
+  if (glyphs_.mode() == GlyphMode::kLineDrawing) SwitchLineDrawing(out, glyph.line_drawing);
+  out.append(glyph.bytes.data(), glyph.length);
+}
+
+std::size_t FrameEncoder::GlyphLength(std::uint16_t cell) {
+  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
+  return glyphs_.mode() == GlyphMode::kUtf8 ? Utf8Length(character)
+                                            : glyphs_.Encode(character).length;
+}
+
+void FrameEncoder::SwitchLineDrawing(std::string& out, bool on) {
+  const int wanted = on ? 1 : 0;
+  if (line_drawing_ == wanted) return;
+  out += on ? capabilities_.enter_line_drawing : capabilities_.leave_line_drawing;
+  line_drawing_ = wanted;
 }
 
 // Where the cursor goes after cells were written on its row: on by as many

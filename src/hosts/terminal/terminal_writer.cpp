@@ -41,12 +41,12 @@ termios RawModes(termios modes) {
 }  // namespace
 
 TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth,
-                               bool mouse)
+                               bool mouse, const GlyphChoice& glyphs)
     : fd_(fd),
       capabilities_(capabilities),
       depth_(depth),
       mouse_(mouse),
-      encoder_(capabilities_, depth, rows_, columns_) {
+      encoder_(capabilities_, depth, rows_, columns_, glyphs) {
   out_.reserve(kFrameBytes);
   tcgetattr(fd_, &found_);
   Resume();
@@ -125,6 +125,7 @@ void TerminalWriter::WriteLastingText(std::span<const std::uint16_t> cells, int 
     while (end > 0 && ShowsNothing(line[end - 1])) --end;
     encoder_.Forget();
     for (std::size_t column = 0; column < end; ++column) encoder_.Write(out_, line[column]);
+    encoder_.EndLineDrawing(out_);
     out_ += capabilities_.plain;
     out_ += "\r\n";
   }
@@ -197,11 +198,13 @@ void TerminalWriter::ShowTooSmall() {
 }
 
 // Settings sent with the first frame: the alternate screen, sgr0 in full
-// (also the character set that its SGR part used later leaves alone), and
-// no scroll region or insert mode left by an earlier program.
+// (also the character set that its SGR part used later leaves alone), the
+// line-drawing set made ready where it is used, and no scroll region or
+// insert mode left by an earlier program.
 void TerminalWriter::TakeOver() {
   out_ += capabilities_.enter_alternate;
   out_ += capabilities_.plain;
+  if (encoder_.glyph_mode() == GlyphMode::kLineDrawing) out_ += capabilities_.enable_line_drawing;
   out_ += ExpandCapability(capabilities_.scroll_region, 0, rows_ - 1);
   out_ += capabilities_.insert_off;
   encoder_.Forget();
@@ -220,6 +223,7 @@ void TerminalWriter::GiveBack(bool clear) {
   if (!taken_over_) return;
   if (mouse_) out_ += kMouseOff;
   SetCursorStyle(0);
+  encoder_.EndLineDrawing(out_);
   out_ += capabilities_.plain;
   if (depth_ != ColourDepth::kNone) out_ += capabilities_.default_colours;
   if (clear && capabilities_.leave_alternate.empty()) out_ += capabilities_.clear;

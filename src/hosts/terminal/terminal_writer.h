@@ -33,7 +33,8 @@ class TerminalWriter {
  public:
   // Takes over the terminal on fd (which stays the caller's): raw keys from
   // now on, the rest with the first frame.
-  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse);
+  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse,
+                 const GlyphChoice& glyphs);
   TerminalWriter(const TerminalWriter&) = delete;
   TerminalWriter& operator=(const TerminalWriter&) = delete;
 
