@@ -40,6 +40,15 @@ termios RawModes(termios modes) {
 
 }  // namespace
 
+std::string TooSmallText(int columns, int rows) {
+  const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+  for (const std::string& text :
+       {"terminal too small: " + size, "too small: " + size, std::string("too small"), size}) {
+    if (static_cast<int>(text.size()) <= columns) return text;
+  }
+  return size.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
+}
+
 TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth,
                                bool mouse, const GlyphChoice& glyphs)
     : fd_(fd),
@@ -177,13 +186,12 @@ void TerminalWriter::MoveShownCells(const ScreenPlacement& view) {
   }
 }
 
-// "terminal too small: 30x5" on the top row, cut to the terminal's width,
-// the rest cleared and the cursor hidden; written once until a resize.
+// TooSmallText on the top row, the rest cleared and the cursor hidden;
+// written once until a resize.
 void TerminalWriter::ShowTooSmall() {
   placement_ = {};
   if (too_small_shown_ && !redraw_) return;
-  const std::string text =
-      "terminal too small: " + std::to_string(columns_) + "x" + std::to_string(rows_);
+  const std::string text = TooSmallText(columns_, rows_);
   std::array<std::uint16_t, kScreenColumns> line;
   line.fill(kPlainBlank);
   for (std::size_t index = 0; index < text.size() && index < line.size(); ++index) {

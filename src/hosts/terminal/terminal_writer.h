@@ -29,6 +29,11 @@ struct CursorLook {
   int style = 0;  // DECSCUSR number (1 blinking block, 3 blinking underline); 0 the terminal's own
 };
 
+// The line a terminal too small for the focus shows: "terminal too small:
+// 30x5" (its columns and rows), or, where that does not fit its width, the
+// longest shorter form that does.
+std::string TooSmallText(int columns, int rows);
+
 class TerminalWriter {
  public:
   // Takes over the terminal on fd (which stays the caller's): raw keys from
