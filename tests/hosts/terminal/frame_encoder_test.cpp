@@ -71,6 +71,7 @@ struct EncoderCase {
   std::optional<PcScreen> before;  // drawn first, its bytes not checked; none: a whole frame
   PcScreen after;
   std::string bytes;
+  GlyphChoice glyphs = {};
 };
 
 void NoChange(TerminalCapabilities&) {}
@@ -142,12 +143,25 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        },
        ColourDepth::kSixteen, 2, 80, PcScreen().Text(12, 78, "Y", 0x1F),
        PcScreen().Text(12, 78, "YZ", 0x1F), "\bZ\b\x1b[1@Y"},
+      {"not UTF-8: the line-drawing set switched on once for a run of lines, off for text",
+       [](TerminalCapabilities& c) {
+         c.line_drawing = "jjkkllmmqqxx";
+         c.enter_line_drawing = "\x1b(0";
+         c.leave_line_drawing = "\x1b(B";
+       },
+       ColourDepth::kSixteen,
+       2,
+       80,
+       PcScreen(),
+       PcScreen().Text(11, 0, "\xDA\xC4\xC4\xBF", 0x1F).Text(11, 5, "A\xB3\x82", 0x1F),
+       "\x1b(0lqqk\x1b(B A\x1b(0x\x1b(B?",
+       {GlyphMode::kLineDrawing, ""}},
   };
   for (const EncoderCase& c : kCases) {
     SCOPED_TRACE(c.name);
     TerminalCapabilities capabilities = Xterm();
     c.change(capabilities);
-    FrameEncoder encoder(capabilities, c.depth, c.rows, c.columns);
+    FrameEncoder encoder(capabilities, c.depth, c.rows, c.columns, c.glyphs);
     const ScreenPlacement place = PlaceScreen(25, c.rows, c.columns);
     std::vector<std::uint16_t> shown(80 * 25, kUnknownCell);
     std::string out;
