@@ -63,7 +63,8 @@ class RealTerminalTest : public testing::TestWithParam<TerminalAndRows> {
  protected:
   void SetUp() override {
     folder_.Write("menu.mnu", kMenu);
-    folder_.Write("screenrc", "startup_message off\n");
+    // Without autodetach, screen ends with the tmux pane instead of living on.
+    folder_.Write("screenrc", "startup_message off\nautodetach off\n");
     std::filesystem::create_directory(folder_.path / "screens");
     std::filesystem::permissions(folder_.path / "screens", std::filesystem::perms::owner_all);
   }
