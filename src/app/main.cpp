@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
   int code = kFatalExitCode;
   {
     taviron::TerminalHost host;
-    failure = host.Open(
-        {.no_colour = IsSet("NO_COLOR", false), .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
+    const char* glyphs = std::getenv("TAVIRON_GLYPHS");
+    failure = host.Open({.no_colour = IsSet("NO_COLOR", false),
+                         .no_mouse = IsSet("TAVIRON_NOMOUSE", true),
+                         .glyphs = glyphs != nullptr ? glyphs : ""});
     if (failure.empty()) {
       try {
         code = taviron::RunProgram(host,

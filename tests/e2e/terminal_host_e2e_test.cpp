@@ -125,9 +125,10 @@ TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {
 }
 
 // Wide characters need a UTF-8 character type even where the locale has none.
-TEST(TerminalHostEndToEnd, GlyphsShowAlsoUnderTheCLocale) {
+// A terminal that is UTF-8 under a locale that says otherwise.
+TEST(TerminalHostEndToEnd, GlyphsShowUnderTheCLocaleWhereUtf8IsForced) {
   PtyTerminal terminal;
-  StartProbe(terminal, ProbeOptions({"LANG", "LC_ALL=C"}));
+  StartProbe(terminal, ProbeOptions({"LANG", "LC_ALL=C", "TAVIRON_GLYPHS=utf8"}));
   for (const int code : {0x01, 0x1B, 0x7F, 0xB0, 0xC9, 0xE0, 0xFE}) {
     EXPECT_EQ(CellAt(terminal, code / 32, code % 32).chars[0],
               Cp437Glyph(static_cast<std::uint8_t>(code)))

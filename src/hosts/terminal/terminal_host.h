@@ -27,6 +27,7 @@ namespace taviron {
 struct TerminalOptions {
   bool no_colour = false;  // NO_COLOR: bold and reverse only
   bool no_mouse = false;   // TAVIRON_NOMOUSE: the terminal keeps its text selection
+  std::string glyphs;      // TAVIRON_GLYPHS: utf8, lines or ascii; else the locale decides
 };
 
 // What the opened terminal offers; the program's start-up is set from it.

@@ -29,11 +29,17 @@ struct CursorLook {
   int style = 0;  // DECSCUSR number (1 blinking block, 3 blinking underline); 0 the terminal's own
 };
 
+// The line a terminal too small for the focus shows: "terminal too small:
+// 30x5" (its columns and rows), or, where that does not fit its width, the
+// longest shorter form that does.
+std::string TooSmallText(int columns, int rows);
+
 class TerminalWriter {
  public:
   // Takes over the terminal on fd (which stays the caller's): raw keys from
   // now on, the rest with the first frame.
-  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse);
+  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse,
+                 const GlyphChoice& glyphs);
   TerminalWriter(const TerminalWriter&) = delete;
   TerminalWriter& operator=(const TerminalWriter&) = delete;
 
@@ -64,11 +70,13 @@ class TerminalWriter {
  private:
   void TakeOver();
   std::optional<ScreenPlacement> ChooseView(const std::optional<ViewFocus>& focus);
-  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells);
+  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells, int last_row);
   void MoveShownCells(const ScreenPlacement& view);
   void ShowTooSmall();
   void GiveBack(bool clear);
-  void PlaceCursor(const CursorLook& cursor);
+  static std::optional<ScreenCell> RestingCell(const CursorLook& cursor,
+                                               const std::optional<ViewFocus>& focus);
+  void PlaceCursor(const CursorLook& cursor, const std::optional<ScreenCell>& resting);
   void SetCursorStyle(int style);
   void Flush();
 
