@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <string>
+
 namespace taviron {
 namespace {
 
@@ -43,13 +46,25 @@ TEST(TerminalDatabase, ReadsTheFlagsThatChangeWhatIsDrawn) {
 }
 
 // vt100's strings carry padding ("$<5>") that a terminal with XON/XOFF flow
-// control does not need: none of it is sent.
-TEST(TerminalDatabase, PaddingGoesThroughTputs) {
+// control does not need: none of it is sent. Nor is padding that an entry
+// makes mandatory and seconds long waited for; "$<" that is no padding stays.
+TEST(TerminalDatabase, PaddingIsNeitherSentNorWaitedFor) {
   TerminalDatabase database;
   ASSERT_EQ(database.Load("vt100", STDOUT_FILENO), "");
   EXPECT_EQ(database.capabilities().bold, "\x1b[1m");
   EXPECT_EQ(database.capabilities().plain, "\x1b[m\x0f");
   EXPECT_EQ(ExpandCapability(database.capabilities().move, 1, 2), "\x1b[2;3H");
+  const struct {
+    std::string capability;
+    std::string sent;
+  } kCases[] = {
+      {"\x1b[%p1%dK$<5000/>", "\x1b[3K"},
+      {"$<2000*/>\x1b[%p1%dJ$<1.5>", "\x1b[3J"},
+      {"\x1b[%p1%dm$<x>$<", "\x1b[3m$<x>$<"},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& c : kCases) EXPECT_EQ(ExpandCapability(c.capability, 3), c.sent);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(TerminalDatabase, SaysWhyATerminalCannotBeDriven) {
