@@ -19,9 +19,9 @@ namespace {
 constexpr std::array<int, 7> kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // Signals handled as now whose default action does not end the process.
 constexpr std::array<int, 3> kKept = {SIGTSTP, SIGCONT, SIGWINCH};
-// Signals whose default action does not end the process, or that cannot be
-// caught.
-constexpr std::array<int, 6> kHarmless = {SIGCHLD, SIGURG, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL};
+// Signals left as they are: their default action ignores them or stops the
+// process, or they cannot be caught.
+constexpr std::array<int, 6> kLeftAlone = {SIGCHLD, SIGURG, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL};
 
 bool Holds(std::span<const int> signals, int signal_number) {
   return std::find(signals.begin(), signals.end(), signal_number) != signals.end();
@@ -32,7 +32,7 @@ bool Holds(std::span<const int> signals, int signal_number) {
 // process and that is no crash.
 bool CaughtOnThePipe(int signal_number) {
   if (Holds(kKept, signal_number)) return true;
-  return !Holds(kHarmless, signal_number) && !Holds(kCrashes, signal_number);
+  return !Holds(kLeftAlone, signal_number) && !Holds(kCrashes, signal_number);
 }
 
 // Everything a crash handler reads, set up before the crash.

@@ -107,34 +107,43 @@ TEST(KeyScript, TheFirstBadWordIsNamedAndNothingIsKept) {
   EXPECT_EQ(ParseKeyScript("move:1,50", 50).error, "");
 }
 
+// A machine with a mouse on the in-memory host, for scripts typed into it;
+// WaitForInput is the host's wait for input without a deadline.
+class ScriptedMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BeginNewRun(run_);
+    StartPlatform(host_, {.mouse_vector_set = true, .mouse_driver_answers = true});
+  }
+  WaitResult::Kind WaitForInput() { return host_.Wait(Pc(), std::nullopt).kind; }
+
+  MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
+};
+
 // The script typed into the in-memory host reaches the machine in order: a
 // click puts the pointer on its cell, then presses and lets go the button.
-TEST(KeyScript, StepsReachTheMachineInOrder) {
-  MemoryHost host;
-  std::unique_ptr<PlatformRun> run;
-  BeginNewRun(run);
-  StartPlatform(host, {.mouse_vector_set = true, .mouse_driver_answers = true});
-  ScriptSteps(host, ParseKeyScript("a wait:200 rclick:80,25 move:3,4 Ctrl-C", 25).steps);
+TEST_F(ScriptedMachineTest, StepsReachTheMachineInOrder) {
+  ScriptSteps(host_, ParseKeyScript("a wait:200 rclick:80,25 move:3,4 Ctrl-C", 25).steps);
   Machine& pc = Pc();
-  const auto wait = [&] { return host.Wait(pc, std::nullopt).kind; };
 
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.keyboard.front().character, 'a');
-  EXPECT_EQ(host.Now(), 0u);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);  // the pointer moves after the pause
-  EXPECT_EQ(host.Now(), 200u);
+  EXPECT_EQ(host_.Now(), 0u);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);  // the pointer moves after the pause
+  EXPECT_EQ(host_.Now(), 200u);
   EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(80, 25));
   EXPECT_EQ(pc.mouse_buttons, 0);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.mouse_buttons, 2);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.mouse_buttons, 0);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(3, 4));
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_TRUE(pc.break_pending);
-  EXPECT_EQ(wait(), WaitResult::Kind::kEnd);
-  EXPECT_TRUE(host.script_exhausted());
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kEnd);
+  EXPECT_TRUE(host_.script_exhausted());
 }
 
 // A repeated word is one step with its count, so a script's size follows its
@@ -152,20 +161,15 @@ TEST(KeyScript, RepeatsAreCountedNotWrittenOut) {
 }
 
 // Counted steps reach the machine as often as counted: keys, pauses, clicks.
-TEST(KeyScript, CountedStepsReachTheMachineEachTime) {
-  MemoryHost host;
-  std::unique_ptr<PlatformRun> run;
-  BeginNewRun(run);
-  StartPlatform(host, {.mouse_vector_set = true, .mouse_driver_answers = true});
-  ScriptSteps(host, ParseKeyScript("Down*3 wait:100*2 click:2,2*2", 25).steps);
+TEST_F(ScriptedMachineTest, CountedStepsReachTheMachineEachTime) {
+  ScriptSteps(host_, ParseKeyScript("Down*3 wait:100*2 click:2,2*2", 25).steps);
   Machine& pc = Pc();
-  const auto wait = [&] { return host.Wait(pc, std::nullopt).kind; };
-  for (int key = 0; key < 3; ++key) EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  for (int key = 0; key < 3; ++key) EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.keyboard.size(), 3u);
   std::string buttons;
-  while (wait() == WaitResult::Kind::kInput) buttons += std::to_string(pc.mouse_buttons);
+  while (WaitForInput() == WaitResult::Kind::kInput) buttons += std::to_string(pc.mouse_buttons);
   EXPECT_EQ(buttons, "01010");  // the pointer moved, then press and release twice
-  EXPECT_EQ(host.Now(), 200u + 2 * MemoryHost::kClickMilliseconds);
+  EXPECT_EQ(host_.Now(), 200u + 2 * MemoryHost::kClickMilliseconds);
 }
 
 }  // namespace
