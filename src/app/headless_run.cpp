@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/host_rules.h"
 #include "platform/native_files.h"
+#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -80,8 +81,9 @@ std::string ScreenText(const Machine& machine) {
   return text;
 }
 
+// The text may hold what the user typed: nothing in it acts on a terminal.
 void ReportError(std::string_view program_name, std::string_view text) {
-  WriteStandardError(std::string(program_name) + ": " + std::string(text) + "\n");
+  WriteStandardError(std::string(program_name) + ": " + VisibleUtf8(text) + "\n");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // taviron: the program on the user's terminal, for shell scripts that act on
 // its exit code. Sets up the PC from what the terminal offers and runs it.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,6 +43,20 @@ void WriteStandardOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+// Standard input, output and error that are closed are opened on /dev/null
+// before anything else takes their numbers: a pipe or a file there would
+// get the lines meant for standard error.
+void OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 bool IsSet(const char* name, bool empty_counts) {
   const char* value = std::getenv(name);
   return value != nullptr && (empty_counts || *value != '\0');
@@ -47,7 +64,10 @@ bool IsSet(const char* name, bool empty_counts) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Whatever fails unforeseen, running out of memory included, ends with the
+// fatal exit code and a line, never an abort.
+int main(int argc, char** argv) try {
+  OpenClosedStandardStreams();
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
   if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
     return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv),
@@ -72,4 +92,10 @@ int main(int argc, char** argv) {
   }
   if (!failure.empty()) taviron::WriteStandardError("taviron: " + failure + "\n");
   return failure.empty() ? code : kFatalExitCode;
+} catch (const std::bad_alloc&) {
+  taviron::WriteStandardError("taviron: out of memory\n");
+  return kFatalExitCode;
+} catch (...) {
+  taviron::WriteStandardError("taviron: unexpected failure\n");
+  return kFatalExitCode;
 }

@@ -18,6 +18,7 @@ constexpr std::string_view kEndings = R"(Environment:
   NO_COLOR         not empty: no colours
   TAVIRON_NOMOUSE  set: the mouse is left to the terminal's text selection
   NullDir          not empty: MENUFILE is looked for in the current folder only
+  ESCDELAY         milliseconds a key's bytes may follow its Esc (default 25)
 
 Example:
   rc=0; taviron tools.mnu 3 "$HOME/.tools.sav" || rc=$?

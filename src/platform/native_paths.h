@@ -11,7 +11,8 @@ namespace taviron {
 
 // The host path for a name: as given when it exists, else each part matched
 // without regard to case where a match exists and kept as given where none
-// does (so a new file is created under the name as given).
+// does (so a new file is created under the name as given). In a folder that
+// others may write to, only an entry of the user or of root matches.
 std::filesystem::path HostPath(std::string_view name);
 
 // Text the host gave, such as a file name typed as an argument, as the PC's

@@ -44,6 +44,11 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
   return *this;
 }
 
+MemoryHost& MemoryHost::Repeat(std::uint32_t times) {
+  if (!script_.empty()) script_.back().times = times;
+  return *this;
+}
+
 void MemoryHost::Finish(const Machine& machine, int exit_code) {
   exit_code_ = exit_code;
   if (!script_exhausted_) final_machine_ = machine;
@@ -66,7 +71,7 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
   }
   while (!script_.empty()) {
     const Step step = script_.front();
-    script_.pop_front();
+    if (--script_.front().times == 0) script_.pop_front();
     switch (step.kind) {
       case Step::Kind::kPause:
         now_ += step.milliseconds;
@@ -96,6 +101,17 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
   script_exhausted_ = true;
   final_machine_ = machine;
   return WaitResult::End(kScriptExhaustedExitCode);
+}
+
+WaitResult MemoryHost::WaitForFile(Machine& machine, WaitableFile file) {
+  const bool break_ahead = std::ranges::any_of(
+      script_, [](const Step& step) { return step.kind == Step::Kind::kBreak; });
+  if (!break_ahead) return Host::WaitForFile(machine, file);
+  while (!machine.break_pending) {
+    const WaitResult result = Wait(machine, std::nullopt);
+    if (result.kind == WaitResult::Kind::kEnd) return result;
+  }
+  return WaitResult::Input();
 }
 
 std::uint8_t ScreenChar(int column, int row, const Machine& machine) {

@@ -77,6 +77,7 @@ class TerminalHost final : public Host {
   TerminalDisplay display_;
   TerminalFacts facts_;
   std::uint64_t start_ = 0;
+  std::uint64_t escape_delay_;                     // milliseconds an unfinished sequence waits
   std::string bytes_;                              // read but not yet decoded
   std::optional<std::uint64_t> unfinished_since_;  // when an unfinished sequence began to wait
   std::deque<TerminalEvent> events_;

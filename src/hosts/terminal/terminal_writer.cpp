@@ -1,5 +1,7 @@
 #include "hosts/terminal/terminal_writer.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/terminal/terminal_signals.h"
+
 namespace taviron {
 namespace {
 
@@ -16,6 +20,7 @@ constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr std::uint16_t kPlainBlank = 0x0720;  // light grey on black
 constexpr std::size_t kFrameBytes = 8192;      // room for a full frame of most screens
+constexpr int kStallLimit = 400;               // milliseconds a write waits for a terminal
 
 // The terminal's size as it says, else as its entry says, else 24 x 80.
 std::pair<int, int> SizeOf(int fd, const TerminalCapabilities& capabilities) {
@@ -57,6 +62,7 @@ TerminalWriter::TerminalWriter(int fd, const TerminalCapabilities& capabilities,
       mouse_(mouse),
       encoder_(capabilities_, depth, rows_, columns_, glyphs) {
   out_.reserve(kFrameBytes);
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   tcgetattr(fd_, &found_);
   Resume();
 }
@@ -273,16 +279,41 @@ void TerminalWriter::SetCursorStyle(int style) {
   cursor_style_ = style;
 }
 
-// One write() for all of it, unless a signal or a full terminal breaks it.
+// One write() for all of it where the terminal takes it. The terminal is
+// written without blocking: while it takes nothing, the write waits on it
+// together with the signal pipe, so that a terminal that stopped reading
+// never holds up a signal. Output that a signal cuts short, or that the
+// terminal took nothing of for kStallLimit, is given up and the next frame
+// draws everything; after such a stall no write waits until the terminal
+// takes one whole again.
 void TerminalWriter::Flush() {
   std::size_t written = 0;
   while (written < out_.size()) {
     const ssize_t count = write(fd_, out_.data() + written, out_.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) break;  // the terminal is gone
-    written += static_cast<std::size_t>(count);
+    if (count > 0) {
+      written += static_cast<std::size_t>(count);
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else if (count == 0 || errno != EAGAIN || stalled_ || !WaitUntilWritable()) {
+      break;  // the terminal is gone, stalled, or a signal waits
+    }
+  }
+  if (written == out_.size()) {
+    stalled_ = false;
+  } else {
+    encoder_.Forget();
+    cursor_visibility_ = -1;
+    redraw_ = true;
   }
   out_.clear();
+}
+
+// False when a signal came first or the terminal stalled.
+bool TerminalWriter::WaitUntilWritable() {
+  pollfd watched[2] = {{fd_, POLLOUT, 0}, {TerminalSignalFd(), POLLIN, 0}};
+  const int ready = poll(watched, 2, kStallLimit);
+  if (ready == 0) stalled_ = true;
+  return ready < 0 ? errno == EINTR : ready > 0 && watched[1].revents == 0;
 }
 
 }  // namespace taviron

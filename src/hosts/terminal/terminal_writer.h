@@ -1,5 +1,6 @@
 // The display path of the terminal host: a copy of what the terminal shows,
-// brought up to the PC screen in one write() per frame. The first frame
+// brought up to the PC screen in one write() per frame, which never blocks a
+// signal. The first frame
 // (again after a suspend) takes the terminal over: its alternate screen,
 // scroll region and insert mode reset, raw keys, mouse reports. Suspending
 // and leaving put it back as it was found. Output that is not a frame makes
@@ -36,8 +37,8 @@ std::string TooSmallText(int columns, int rows);
 
 class TerminalWriter {
  public:
-  // Takes over the terminal on fd (which stays the caller's): raw keys from
-  // now on, the rest with the first frame.
+  // Takes over the terminal on fd (which stays the caller's, and is made
+  // non-blocking): raw keys from now on, the rest with the first frame.
   TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse,
                  const GlyphChoice& glyphs);
   TerminalWriter(const TerminalWriter&) = delete;
@@ -79,6 +80,7 @@ class TerminalWriter {
   void PlaceCursor(const CursorLook& cursor, const std::optional<ScreenCell>& resting);
   void SetCursorStyle(int style);
   void Flush();
+  bool WaitUntilWritable();
 
   int fd_;
   TerminalCapabilities capabilities_;
@@ -97,6 +99,7 @@ class TerminalWriter {
   bool redraw_ = true;
   int cursor_visibility_ = -1;  // as last sent; -1 unknown
   int cursor_style_ = 0;
+  bool stalled_ = false;  // the terminal took nothing for a while
   std::string out_;
 };
 
