@@ -70,8 +70,18 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::string HostTextAsCp437(std::string_view text) {
-  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
+std::string HostTextAsPcText(std::string_view text) {
+  if (!IsUtf8(text)) {
+    NoteTextCodes(Pc().font, text);
+    return std::string(text);
+  }
+  NoteUtf8TextCodes(text, Pc().font);
+  return Utf8ToPcText(text, Pc().font);
+}
+
+std::string ShownName(std::string_view name) {
+  return IsUtf8(name) ? HostTextAsPcText(UpperCaseUtf8Name(name))
+                      : HostTextAsPcText(UpperCaseName(name).View());
 }
 
 std::string ReportedName(std::string_view name) {

@@ -27,7 +27,12 @@ fs::path HostPath(std::string_view name) {
   return path;
 }
 
-std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
+std::string HostTextAsPcText(std::string_view text) {
+  NoteTextCodes(Pc().font, text);
+  return std::string(text);
+}
+
+std::string ShownName(std::string_view name) { return HostTextAsPcText(UpperCaseName(name).View()); }
 
 std::string ReportedName(std::string_view name) { return VisibleText(UpperCaseName(name).View()); }
 

@@ -52,16 +52,6 @@ void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& par
   }
 }
 
-// A cell's glyph in UTF-8; the ASCII part of code page 437 as it is.
-void AppendGlyph(std::string& out, std::uint16_t cell) {
-  const auto code = static_cast<std::uint8_t>(cell);
-  if (code >= 0x20 && code < 0x7F) {
-    out += static_cast<char>(code);
-  } else {
-    AppendUtf8(out, Cp437Glyph(code));
-  }
-}
-
 }  // namespace
 
 CapabilityParts SplitSgr(std::string_view text) {
@@ -118,6 +108,28 @@ FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth
   bold_ = SplitSgr(capabilities.bold);
   blink_ = SplitSgr(capabilities.blink);
   reverse_ = SplitSgr(capabilities.reverse);
+}
+
+// A cell's glyph in UTF-8, by the run's font; the ASCII part of code page
+// 437 as it is, the right half of a wide character as nothing (the
+// character before it covers its cell).
+void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) const {
+  const auto code = static_cast<std::uint8_t>(cell);
+  const char32_t glyph = font_.characters[code];
+  if (code >= 0x20 && code < 0x7F) {
+    out += static_cast<char>(code);
+  } else if (glyph != kRightHalf) {
+    AppendUtf8(out, glyph);
+  }
+}
+
+std::size_t FrameEncoder::GlyphLength(std::uint16_t cell) const {
+  const char32_t glyph = font_.characters[static_cast<std::uint8_t>(cell)];
+  return glyph == kRightHalf ? 0 : Utf8Length(glyph);
+}
+
+bool FrameEncoder::IsWide(std::uint16_t cell) const {
+  return font_.wide[static_cast<std::uint8_t>(cell)];
 }
 
 void FrameEncoder::Resize(int rows, int columns) {
@@ -199,15 +211,29 @@ void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
   }
 }
 
+// The row's cells as the terminal can show them: each half of a wide
+// character whose other half the placement cuts off, or that would reach the
+// cell at `end` the row leaves to DrawLastCell, as "?".
+std::span<const std::uint16_t> FrameEncoder::WholeCharacters(std::span<const std::uint16_t> cells,
+                                                             std::size_t end) {
+  if (font_.right_half == 0) return cells;
+  const std::span<std::uint16_t> row = std::span(row_).first(cells.size());
+  std::copy(cells.begin(), cells.end(), row.begin());
+  ReplaceLoneHalves(font_, row.first(end));
+  ReplaceLoneHalves(font_, row.subspan(end));
+  return row;
+}
+
 // The changed cells of one row of the placement, which starts at the
 // terminal's row and column given.
 void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
-                           std::span<const std::uint16_t> cells_row) {
+                           std::span<const std::uint16_t> cells) {
   const bool ends_bottom_right =
-      row == rows_ - 1 && left + static_cast<int>(cells_row.size()) == columns_;
+      row == rows_ - 1 && left + static_cast<int>(cells.size()) == columns_;
   const bool last_cell_scrolls =
       ends_bottom_right && capabilities_.wraps && !capabilities_.wrap_delayed;
-  const std::size_t end = last_cell_scrolls ? cells_row.size() - 1 : cells_row.size();
+  const std::size_t end = last_cell_scrolls ? cells.size() - 1 : cells.size();
+  const std::span<const std::uint16_t> cells_row = WholeCharacters(cells, end);
   std::size_t column = 0;
   while (column < end) {
     if (shown_row[column] == ShownForm(cells_row[column])) {
@@ -243,6 +269,11 @@ std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> sh
     AppendGlyph(out, cell);
     shown_row[index] = cell;
     ++index;
+    if (IsWide(cell)) {  // its right half comes with it
+      shown_row[index] = ShownForm(cells_row[index]);
+      ++index;
+      continue;
+    }
     index += Repeat(out, cell, shown_row.subspan(index), cells_row.subspan(index));
   }
   Advance(static_cast<int>(index - column));
@@ -264,7 +295,7 @@ std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
   }
   if (count == 0) return 0;
   const int copies = static_cast<int>(count + 1);
-  const std::size_t glyph_length = Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+  const std::size_t glyph_length = GlyphLength(cell);
   // The shortest rep first: most runs are too short for any.
   if (2 * shortest_repeat_ > count * glyph_length) return 0;
   if (2 * repeat_.Length(copies) > count * glyph_length) return 0;
@@ -286,7 +317,7 @@ bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
   for (std::size_t index = first; index < end; ++index) {
     const std::uint16_t cell = ShownForm(cells_row[index]);
     if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
-    length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+    length += GlyphLength(cell);
   }
   if (length > moves_.ShortestAcross() &&
       length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) {
