@@ -13,8 +13,8 @@
 #include "driver/save_file.h"
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
-#include "platform/machine.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/native_paths.h"
 #include "platform/text_console.h"
 

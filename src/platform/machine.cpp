@@ -190,8 +190,8 @@ void CopyDisplayedCells(const Machine& machine, std::span<std::uint16_t> cells) 
     bytes += 2;
   }
   for (std::size_t row = 0; row < cells.size(); row += kScreenColumns) {
-    ReplaceLoneHalves(machine.font.table, cells.subspan(row).first(
-                                              std::min<std::size_t>(kScreenColumns, cells.size() - row)));
+    ReplaceLoneHalves(machine.font.table, cells.subspan(row).first(std::min<std::size_t>(
+                                              kScreenColumns, cells.size() - row)));
   }
 }
 

@@ -32,7 +32,9 @@ std::string HostTextAsPcText(std::string_view text) {
   return std::string(text);
 }
 
-std::string ShownName(std::string_view name) { return HostTextAsPcText(UpperCaseName(name).View()); }
+std::string ShownName(std::string_view name) {
+  return HostTextAsPcText(UpperCaseName(name).View());
+}
 
 std::string ReportedName(std::string_view name) { return VisibleText(UpperCaseName(name).View()); }
 

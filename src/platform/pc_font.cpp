@@ -66,14 +66,20 @@ std::optional<std::uint8_t> GiveCode(PcFont& font, char32_t character, bool wide
   return std::nullopt;
 }
 
+// True when at least `count` codes are left to give.
+bool CodesLeft(const PcFont& font, std::size_t count) {
+  for (std::size_t index = font.next_free; index < kFreeCodes.size() && count > 0; ++index) {
+    if (!font.in_texts[kFreeCodes[index]]) --count;
+  }
+  return count == 0;
+}
+
 bool IsPaired(const FontTable& font, std::uint16_t left, std::uint16_t right) {
-  return font.wide[left & 0xFF] && (right & 0xFF) == font.right_half &&
-         (left >> 8) == (right >> 8);
+  return font.wide[left & 0xFF] && (right & 0xFF) == font.right_half && (left >> 8) == (right >> 8);
 }
 
 template <class AppendCode>
-std::string FontTextWith(const FontTable& font, std::string_view pc_text,
-                         AppendCode append_code) {
+std::string FontTextWith(const FontTable& font, std::string_view pc_text, AppendCode append_code) {
   std::string text;
   for (std::size_t index = 0; index < pc_text.size(); ++index) {
     const auto code = static_cast<std::uint8_t>(pc_text[index]);
@@ -81,8 +87,8 @@ std::string FontTextWith(const FontTable& font, std::string_view pc_text,
     const bool right_half = font.right_half != 0 && code == font.right_half;
     const bool paired_left = wide && index + 1 < pc_text.size() &&
                              static_cast<std::uint8_t>(pc_text[index + 1]) == font.right_half;
-    const bool paired_right = right_half && index > 0 &&
-                              font.wide[static_cast<std::uint8_t>(pc_text[index - 1])];
+    const bool paired_right =
+        right_half && index > 0 && font.wide[static_cast<std::uint8_t>(pc_text[index - 1])];
     if ((wide && !paired_left) || (right_half && !paired_right)) {
       text += static_cast<char>(kUnknown);
     } else if (!right_half) {
@@ -125,9 +131,8 @@ std::uint8_t CodeFor(PcFont& font, char32_t character, bool wide) {
     }
   }
   if (wide && font.table.right_half == 0) {
-    const auto right_half = GiveCode(font, kRightHalf, false);
-    if (!right_half) return kUnknown;
-    font.table.right_half = *right_half;
+    if (!CodesLeft(font, 2)) return kUnknown;
+    font.table.right_half = *GiveCode(font, kRightHalf, false);
   }
   return GiveCode(font, character, wide).value_or(kUnknown);
 }

@@ -73,7 +73,8 @@ std::string_view AsciiPrefix(std::string_view text) {
 // The printable ASCII bytes to copy as they are before the rest of the text:
 // all of them, or all but the last when a character follows that may join it.
 std::string_view AsciiToCopy(std::string_view text) {
-  const auto end = std::find_if(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; });
+  const auto end =
+      std::find_if(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; });
   const std::string_view ascii = text.substr(0, static_cast<std::size_t>(end - text.begin()));
   if (ascii.size() == text.size() || ascii.empty()) return ascii;
   return ascii.substr(0, ascii.size() - 1);
@@ -102,8 +103,8 @@ bool TakeCluster(std::string_view text, std::size_t& position, std::u32string& c
     const auto next = DecodeUtf8(text, next_position);
     if (!next) break;
     const CellClass next_class = ClassOf(*next);
-    const bool flag = first == CellClass::kRegional && next_class == CellClass::kRegional &&
-                      cluster.size() == 1;
+    const bool flag =
+        first == CellClass::kRegional && next_class == CellClass::kRegional && cluster.size() == 1;
     if (next_class != CellClass::kJoining && next_class != CellClass::kJoiner && !flag) break;
     cluster += *next;
     position = next_position;

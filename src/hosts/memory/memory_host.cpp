@@ -1,8 +1,7 @@
 #include "hosts/memory/memory_host.h"
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 
 namespace taviron {
 
