@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "hosts/win32/win32_events.h"
-#include "platform/cp437.h"
 #include "platform/cp437_utf16.h"
 #include "platform/host_rules.h"
 
@@ -83,10 +83,19 @@ void FillWindow(Win32Console& win32) {
   win32.shown.clear();
 }
 
-CHAR_INFO Cell(std::uint8_t character, std::uint8_t attribute) {
+// A PC cell as a console cell, by the run's font: a wide character's two
+// cells as the console's leading and trailing halves of it.
+CHAR_INFO Cell(const FontTable& font, std::uint16_t pc_cell, std::uint16_t before) {
+  const auto code = static_cast<std::uint8_t>(pc_cell);
+  const bool right_half = font.right_half != 0 && code == font.right_half;
+  char32_t character = font.characters[right_half ? static_cast<std::uint8_t>(before) : code];
+  if (character > 0xFFFF) character = U'?';  // beyond one UTF-16 unit
   CHAR_INFO cell{};
-  cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(character));
-  cell.Attributes = attribute & 0x7F;  // no blinking here: bit 7 would brighten the background
+  cell.Char.UnicodeChar = static_cast<WCHAR>(character);
+  cell.Attributes =
+      static_cast<WORD>((pc_cell >> 8) & 0x7F);  // bit 7 would brighten the background
+  if (font.wide[code]) cell.Attributes |= COMMON_LVB_LEADING_BYTE;
+  if (right_half) cell.Attributes |= COMMON_LVB_TRAILING_BYTE;
   return cell;
 }
 
@@ -96,12 +105,18 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
 
 // The machine's displayed page as console cells, clipped to the window.
 std::vector<CHAR_INFO> MachineCells(const Machine& machine, int columns, int rows) {
+  std::vector<std::uint16_t> screen(static_cast<std::size_t>(rows * kScreenColumns));
+  CopyDisplayedCells(machine, screen);
+  const FontTable& font = DisplayedFont(machine);
   std::vector<CHAR_INFO> cells;
   cells.reserve(static_cast<std::size_t>(columns * rows));
   for (int row = 0; row < rows; ++row) {
+    const auto line =
+        std::span(screen).subspan(static_cast<std::size_t>(row * kScreenColumns), columns);
+    ReplaceLoneHalves(font, line);
     for (int column = 0; column < columns; ++column) {
-      const std::uint16_t cell = DisplayedCell(machine, column, row);
-      cells.push_back(Cell(static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(cell >> 8)));
+      const std::uint16_t before = column > 0 ? line[column - 1] : 0;
+      cells.push_back(Cell(font, line[static_cast<std::size_t>(column)], before));
     }
   }
   return cells;
