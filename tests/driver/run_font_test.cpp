@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../script_entries.h"
 #include "driver_fixture.h"
 #include "platform/cp437.h"
 #include "platform/host_rules.h"
@@ -14,21 +15,6 @@
 
 namespace taviron {
 namespace {
-
-const std::vector<std::string> kEntries = {
-    "Polski: Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144",
-    "\u0420\u0443\u0441\u0441\u043a\u0438\u0439: \u0421\u0431\u043e\u0440\u043a\u0430 "
-    "\u043f\u0440\u043e\u0435\u043a\u0442\u0430",
-    "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac: \u0394\u03bf\u03ba\u03b9\u03bc\u03ae",
-    "\u4e2d\u6587\uff1a\u6784\u5efa",
-    "Men\u00fc \u2013 \u00dcbersicht",
-};
-
-std::string MenuOf(const std::vector<std::string>& entries) {
-  std::string text = "Build\n";
-  for (const std::string& entry : entries) text += entry + "\n";
-  return text;
-}
 
 // Where a text shows on a screen row: its first and last 1-based cells.
 struct CellSpan {
@@ -90,10 +76,10 @@ class RunFontTest : public DriverTest {
 // Each entry shows as written inside a frame whose sides stay in their
 // columns, and the highlight covers every cell of it.
 TEST_F(RunFontTest, EveryEntryShowsAsWrittenFramedAndWhollyHighlighted) {
-  WriteFile("SCRIPTS.MNU", MenuOf(kEntries));
+  WriteFile("SCRIPTS.MNU", ScriptsMenu());
   std::vector<std::string> problems;
   NewHost().on_block = [&problems](std::size_t block) {
-    const std::string& entry = kEntries.at(block - 1);
+    const std::string& entry = kScriptEntries.at(block - 1);
     for (const std::string& problem : FrameProblems()) problems.push_back(problem);
     const auto cells = FindCells(entry);
     if (!cells) {
@@ -104,28 +90,28 @@ TEST_F(RunFontTest, EveryEntryShowsAsWrittenFramedAndWhollyHighlighted) {
     for (int column = cells->first; column <= cells->last; ++column) {
       if (ScreenAttribute(column, cells->row) != highlight) problems.push_back("cut: " + entry);
     }
-    const auto other = FindCells(kEntries.at(block % kEntries.size()));
+    const auto other = FindCells(kScriptEntries.at(block % kScriptEntries.size()));
     if (other && ScreenAttribute(other->first, other->row) == highlight) {
       problems.push_back("not highlighted: " + entry);
     }
   };
-  for (std::size_t n = 1; n < kEntries.size(); ++n) CurrentHost().Press(kDownKey);
+  for (std::size_t n = 1; n < kScriptEntries.size(); ++n) CurrentHost().Press(kDownKey);
   CurrentHost().Press(kEscKey);
   EXPECT_EQ(Run({"SCRIPTS.MNU"}), 200);
   EXPECT_EQ(problems, std::vector<std::string>{});
 }
 
 TEST_F(RunFontTest, AClickOnEachEntryChoosesIt) {
-  WriteFile("SCRIPTS.MNU", MenuOf(kEntries));
-  for (std::size_t n = 1; n <= kEntries.size(); ++n) {
+  WriteFile("SCRIPTS.MNU", ScriptsMenu());
+  for (std::size_t n = 1; n <= kScriptEntries.size(); ++n) {
     std::optional<CellSpan> cells;
     RecordingHost& host = NewHost();
     host.on_block = [&](std::size_t) {
-      cells = FindCells(kEntries[n - 1]);
+      cells = FindCells(kScriptEntries[n - 1]);
       if (cells) CurrentHost().PointAt(cells->last, cells->row).Click(1);
     };
-    EXPECT_EQ(Run({"SCRIPTS.MNU"}), static_cast<int>(n)) << kEntries[n - 1];
-    EXPECT_TRUE(cells.has_value()) << kEntries[n - 1];
+    EXPECT_EQ(Run({"SCRIPTS.MNU"}), static_cast<int>(n)) << kScriptEntries[n - 1];
+    EXPECT_TRUE(cells.has_value()) << kScriptEntries[n - 1];
   }
 }
 
@@ -140,7 +126,7 @@ TEST_F(RunFontTest, CharactersBeyondTheFreeCodesShowAsQuestionMarks) {
   std::vector<std::string> entries(8);
   for (std::size_t i = 0; i < letters.size(); ++i) AppendUtf8(entries[i / 30], letters[i]);
   entries.push_back("Caf\u00e9 \u2500 Quit");
-  WriteFile("MANY.MNU", MenuOf(entries));
+  WriteFile("MANY.MNU", ScriptsMenu(entries));
   NewHost().Press(kEscKey);
   EXPECT_EQ(Run({"MANY.MNU"}), 200);
   const std::string screen = CurrentHost().texts.at(0);

@@ -14,27 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "../script_entries.h"
 #include "menu_fixture.h"
 #include "pty_terminal.h"
 #include "test_folder.h"
 
 namespace taviron {
 namespace {
-
-const std::vector<std::string> kEntries = {
-    "Polski: Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144",
-    "\u0420\u0443\u0441\u0441\u043a\u0438\u0439: \u0421\u0431\u043e\u0440\u043a\u0430 "
-    "\u043f\u0440\u043e\u0435\u043a\u0442\u0430",
-    "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac: \u0394\u03bf\u03ba\u03b9\u03bc\u03ae",
-    "\u4e2d\u6587\uff1a\u6784\u5efa",
-    "Men\u00fc \u2013 \u00dcbersicht",
-};
-
-std::string ScriptsMenu() {
-  std::string text = "Build\n";
-  for (const std::string& entry : kEntries) text += entry + "\n";
-  return text;
-}
 
 // The columns of a row that show the frame's side.
 std::set<int> SideColumns(const PtyTerminal& terminal, int row) {
@@ -89,19 +75,19 @@ TEST(RunFontEndToEnd, EveryScriptShowsAsWrittenOnATerminal) {
   folder.Write("scripts.mnu", ScriptsMenu());
   PtyTerminal terminal;
   StartInPty(terminal, ProgramOptions(folder, {"scripts.mnu"}));
-  ASSERT_TRUE(WaitForText(terminal, kEntries.back())) << ScreenText(terminal);
+  ASSERT_TRUE(WaitForText(terminal, kScriptEntries.back())) << ScreenText(terminal);
   const Shown heading = FindShown(terminal, "Build");
   ASSERT_GE(heading.row, 0) << ScreenText(terminal);
   const std::set<int> sides = SideColumns(terminal, heading.row);
   ASSERT_EQ(sides.size(), 2u) << ScreenText(terminal);
-  for (std::size_t n = 0; n < kEntries.size(); ++n) {
-    SCOPED_TRACE(kEntries[n]);
-    const Shown entry = FindShown(terminal, kEntries[n]);
+  for (std::size_t n = 0; n < kScriptEntries.size(); ++n) {
+    SCOPED_TRACE(kScriptEntries[n]);
+    const Shown entry = FindShown(terminal, kScriptEntries[n]);
     ASSERT_GE(entry.row, 0) << ScreenText(terminal);
     EXPECT_EQ(SideColumns(terminal, entry.row), sides) << ScreenText(terminal);
     // The highlight (entry n + 1 after n Down keys) covers each of its cells.
     const VTermScreenCell first = CellAt(terminal, entry.row, entry.first);
-    const Shown other = FindShown(terminal, kEntries[(n + 1) % kEntries.size()]);
+    const Shown other = FindShown(terminal, kScriptEntries[(n + 1) % kScriptEntries.size()]);
     const VTermScreenCell normal = CellAt(terminal, other.row, other.first);
     EXPECT_FALSE(vterm_color_is_equal(&first.bg, &normal.bg)) << "highlighted";
     // (libvterm keeps no colours for the cell a wide character covers.)
@@ -120,11 +106,11 @@ TEST(RunFontEndToEnd, EveryScriptShowsAsWrittenOnATerminal) {
 TEST(RunFontEndToEnd, AClickOnEachEntryChoosesIt) {
   Folder folder;
   folder.Write("scripts.mnu", ScriptsMenu());
-  for (std::size_t n = 0; n < kEntries.size(); ++n) {
-    SCOPED_TRACE(kEntries[n]);
+  for (std::size_t n = 0; n < kScriptEntries.size(); ++n) {
+    SCOPED_TRACE(kScriptEntries[n]);
     PtyTerminal terminal;
     StartInPty(terminal, ProgramOptions(folder, {"scripts.mnu"}));
-    ASSERT_TRUE(PointAtText(terminal, kEntries[n])) << ScreenText(terminal);
+    ASSERT_TRUE(PointAtText(terminal, kScriptEntries[n])) << ScreenText(terminal);
     ClickMouse(terminal, 1);
     EXPECT_EQ(WaitForExit(terminal), static_cast<int>(n + 1));
   }
@@ -159,7 +145,7 @@ TEST(RunFontEndToEnd, TheHeadlessScreenShowsEveryScript) {
     if (side == std::string::npos) continue;
     right_sides.insert(Columns(line.substr(0, side)));
   }
-  for (const std::string& entry : kEntries) {
+  for (const std::string& entry : kScriptEntries) {
     EXPECT_NE(screen.find(entry), std::string::npos) << entry << "\n" << screen;
   }
   EXPECT_EQ(right_sides.size(), 1u) << screen;
