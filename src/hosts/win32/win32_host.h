@@ -1,8 +1,8 @@
 // The Windows console host: the real program in a Windows console window.
 // The machine's screen is painted into the top left of the console window
-// with the console's cell API (code page 437 glyphs, 16 colours, the cursor),
-// so that what the program leaves on its screen, the help text for one, stays
-// there after it ended, as on a PC. Keys, the mouse and Ctrl-C come from the
+// with the console's cell API (the run's font, wide characters in two cells,
+// 16 colours, the cursor), so that what the program leaves on its screen, the
+// help text for one, stays there after it ended, as on a PC. Keys, the mouse and Ctrl-C come from the
 // console's input records, read one at a time so that keys typed ahead for
 // the next program of a batch file stay in the console's buffer. The console's
 // modes, cursor and colours are put back when the host ends.
