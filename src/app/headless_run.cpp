@@ -5,7 +5,6 @@
 #include "driver/program.h"
 #include "hosts/memory/key_script.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/cp437.h"
 #include "platform/host_rules.h"
 #include "platform/native_files.h"
 #include "platform/utf8.h"
@@ -74,7 +73,7 @@ bool ReadOption(std::string_view argument, HeadlessRequest& request, bool& keys_
 std::string ScreenText(const Machine& machine) {
   std::string text;
   for (int row = 1; row <= ScreenRowsOf(machine); ++row) {
-    std::string line = Cp437ToUtf8(ScreenRowText(row, machine));
+    std::string line = ScreenRowUtf8(row, machine);
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
   }

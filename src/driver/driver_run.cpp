@@ -12,8 +12,8 @@
 #include "driver/save_file.h"
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
-#include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/native_paths.h"
 #include "platform/text_console.h"
 
@@ -21,6 +21,11 @@ namespace taviron {
 namespace {
 
 constexpr std::int16_t kFileNotFound = 2;
+
+// PC text for a report on standard error, as the run's font shows it.
+std::string VisiblePcText(const ScreenText& text) {
+  return VisibleFontText(Pc().font.table, text.View());
+}
 
 // Opens the menu file by the name as typed; a name without drive or directory
 // that is not found, or cannot be opened, is tried once more in the program's
@@ -47,7 +52,7 @@ void OpenMenuFile() {
 void ReadSaveIndex() {
   const std::string typed = Argument(2);
   const auto value = WholeNumber(typed);
-  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(HostTextAsCp437(typed)));
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(HostTextAsPcText(typed)));
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 
@@ -63,7 +68,7 @@ std::int16_t StartingEntry() {
 // waits for its key, cleans up and ends with exit code 255.
 [[noreturn]] void EndOnErrorScreen(const ScreenText& title, const ScreenText& detail,
                                    std::string_view reported_title) {
-  ReportFatalError(reported_title, VisibleText(detail.View()));
+  ReportFatalError(reported_title, VisiblePcText(detail));
   ErrorScreen(title, detail);
   CleanUp();
   ExitProgram(255);
@@ -92,15 +97,15 @@ void RunDriver() {
 }
 
 void FatalError(const ScreenText& title, const ScreenText& detail) {
-  EndOnErrorScreen(title, detail, VisibleText(title.View()));
+  EndOnErrorScreen(title, detail, VisiblePcText(title));
 }
 
 void MenuFileError(std::string_view verb, const ScreenText& detail) {
   const ScreenText& name = Driver().MenuFileName;
   const ScreenText title = CannotMessage(verb, name.View());
-  std::string reported = VisibleText(title.View());
+  std::string reported = VisiblePcText(title);
   if (title.View().ends_with(name.View())) {  // the whole name shows
-    reported.resize(reported.size() - VisibleText(name.View()).size());
+    reported.resize(reported.size() - VisiblePcText(name).size());
     reported += ReportedName(MenuFileArgument());
   }
   EndOnErrorScreen(title, detail, reported);

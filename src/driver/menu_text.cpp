@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/machine.h"
 #include "platform/utf8.h"
 
 namespace taviron {
@@ -30,6 +31,11 @@ MenuText ReadMenuText(DosFile& file) {
   if (text.bytes.find('\r') == std::string::npos) text.line_end = '\n';
   text.utf8 = IsUtf8(text.bytes);
   if (text.utf8 && text.bytes.starts_with(kByteOrderMark)) text.position = kByteOrderMark.size();
+  if (text.utf8) {
+    NoteUtf8TextCodes(text.bytes, Pc().font);
+  } else {
+    NoteTextCodes(Pc().font, text.bytes);
+  }
   return text;
 }
 
@@ -41,7 +47,7 @@ ShortString<80> ReadLine(MenuText& text) {
   const std::string_view line = rest.substr(0, end);
   text.position += end;
   if (end < rest.size()) text.position += rest.substr(end, 2) == "\r\n" ? 2 : 1;
-  return ShortString<80>(text.utf8 ? Utf8ToCp437(line, 80) : line);
+  return ShortString<80>(text.utf8 ? Utf8ToPcText(line, Pc().font, 80) : line);
 }
 
 }  // namespace taviron

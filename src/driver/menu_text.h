@@ -2,13 +2,16 @@
 // carriage return (with one line feed directly after it), and a line feed
 // elsewhere is an ordinary character; a file without any carriage return is
 // a Unix text file, whose lines end at line feeds. The text ends at the file's
-// end or at its first Ctrl-Z; each line gives at most 80 characters and the
-// rest of it is skipped.
+// end or at its first Ctrl-Z; each line gives at most 80 cells and the rest of
+// it is skipped.
 //
 // Characters: a file that is valid UTF-8 is read character by character, each
-// as its code page 437 byte: ASCII as itself, "é", "─", "░" ... as their PC
-// characters, anything without a PC character as "?", and a byte order mark at
-// the start is dropped. Any other file is read byte by byte as code page 437.
+// as its code in the run's font (Utf8ToPcText): ASCII as itself, "é", "─",
+// "░" ... as their code page 437 codes, other characters as codes the font
+// gives them, wide ones in two cells; a byte order mark at the start is
+// dropped. Any other file is read byte by byte as code page 437. The codes
+// of the whole text are noted first, so that none is given to another
+// character (NoteTextCodes).
 #pragma once
 
 #include <cstddef>

@@ -1,14 +1,21 @@
 #include <string>
 
+#include "platform/machine.h"
 #include "platform/native_paths.h"
+#include "platform/pc_font.h"
 #include "platform/utf8.h"
 
 // The one place where text the host gave (a name typed as an argument) turns
 // into what the PC shows, the same on every host.
 namespace taviron {
 
-std::string HostTextAsCp437(std::string_view text) {
-  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
+std::string HostTextAsPcText(std::string_view text) {
+  if (!IsUtf8(text)) {
+    NoteTextCodes(Pc().font, text);
+    return std::string(text);
+  }
+  NoteUtf8TextCodes(text, Pc().font);
+  return Utf8ToPcText(text, Pc().font);
 }
 
 }  // namespace taviron

@@ -189,7 +189,13 @@ void CopyDisplayedCells(const Machine& machine, std::span<std::uint16_t> cells) 
     cell = static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
     bytes += 2;
   }
+  for (std::size_t row = 0; row < cells.size(); row += kScreenColumns) {
+    ReplaceLoneHalves(machine.font.table, cells.subspan(row).first(std::min<std::size_t>(
+                                              kScreenColumns, cells.size() - row)));
+  }
 }
+
+const FontTable& DisplayedFont(const Machine& machine) { return machine.font.table; }
 
 // The beam: each scan line takes four reads, the last of them in horizontal
 // retrace; the last 2 of every 32 lines are vertical retrace.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/pc_font.h"
 
 namespace taviron {
 
@@ -126,6 +127,7 @@ struct Machine {
   std::uint8_t cursor_top = 6;  // scan lines as last set (bit 5 of top hides)
   std::uint8_t cursor_bottom = 7;
   std::optional<ViewFocus> view_focus;  // as the program last asked; none after a mode set
+  PcFont font;                          // the character generator as the run loaded it
 
   bool interrupts_enabled = true;
   std::uint32_t status_reads = 0;  // drives the emulated retrace timing
@@ -171,8 +173,12 @@ std::uint16_t DisplayedSegment();
 // character in the low byte and the attribute in the high one. Not counted
 // as a video access.
 std::uint16_t DisplayedCell(const Machine& machine, int column, int row);
-// The displayed screen's first cells.size() cells, row after row.
+// The displayed screen's first cells.size() cells, row after row, each half
+// of a wide character without its other half beside it as "?"
+// (ReplaceLoneHalves).
 void CopyDisplayedCells(const Machine& machine, std::span<std::uint16_t> cells);
+// Host side: the character each code shows, as the run loaded the font.
+const FontTable& DisplayedFont(const Machine& machine);
 
 // CGA status port 3DAh: bit 0 display disabled (any retrace), bit 3 vertical
 // retrace. The beam advances with every read. Reads on an EGA/VGA answer the

@@ -16,20 +16,22 @@ namespace taviron {
 std::filesystem::path HostPath(std::string_view name);
 
 // Text the host gave, such as a file name typed as an argument, as the PC's
-// screen shows it: text in UTF-8 (the Windows command line always is) as its
-// code page 437 characters ("?" where there is none), any other as its bytes.
-// The one place where such text meets the PC's characters (host_text.cpp).
-std::string HostTextAsCp437(std::string_view text);
+// screen shows it: text in UTF-8 (the Windows command line always is) in the
+// codes of the run's font (Utf8ToPcText), any other as its code page 437
+// bytes. The one place where such text meets the PC's characters
+// (host_text.cpp).
+std::string HostTextAsPcText(std::string_view text);
 
 // A file name the host gave, as messages on the PC's screen show it: on
-// POSIX as typed (HostTextAsCp437), since on a case-sensitive file system the
+// POSIX as typed (HostTextAsPcText), since on a case-sensitive file system the
 // upper-cased name names another file; on Windows upper-cased (UpperCaseName)
-// as DOS shows names.
+// as DOS shows names, before the font gives codes, so that no code the font
+// gives is taken for a small letter.
 std::string ShownName(std::string_view name);
 
 // A file name the host gave, as a report on standard error shows it: UTF-8,
-// with the case ShownName gives it. On POSIX a name in UTF-8 keeps the
-// characters code page 437 lacks, which the screen shows as "?"; any other
+// with the case ShownName gives it. A name in UTF-8 keeps the characters
+// code page 437 lacks, as the run's font shows them; any other
 // name shows its code page 437 glyphs, control characters as ^X.
 std::string ReportedName(std::string_view name);
 

@@ -89,7 +89,7 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::string ShownName(std::string_view name) { return HostTextAsCp437(name); }
+std::string ShownName(std::string_view name) { return HostTextAsPcText(name); }
 
 std::string ReportedName(std::string_view name) {
   return IsUtf8(name) ? std::string(name) : VisibleText(name);

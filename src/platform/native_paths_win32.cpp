@@ -32,7 +32,7 @@ fs::path HostPath(std::string_view name) {
 }
 
 std::string ShownName(std::string_view name) {
-  return UpperCaseName(HostTextAsCp437(name)).Str();
+  return HostTextAsPcText(IsUtf8(name) ? UpperCaseUtf8Name(name) : UpperCaseName(name).Str());
 }
 
 std::string ReportedName(std::string_view name) {

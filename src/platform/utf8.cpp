@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "platform/cp437.h"
+#include "platform/unicode_cells.h"
 
 namespace taviron {
 namespace {
@@ -46,11 +47,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view bytes, std::size_t& position
   return value;
 }
 
-char Cp437Character(char32_t character) {
-  if (character < 0x80) return static_cast<char>(character);
-  return static_cast<char>(Cp437Code(character).value_or('?'));
-}
-
 // One character of UTF-8 text: its value (none for a byte that is not part
 // of a well-formed sequence) and the bytes it takes.
 struct Utf8Character {
@@ -74,6 +70,69 @@ std::string_view AsciiPrefix(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(end - text.begin()));
 }
 
+// The printable ASCII bytes to copy as they are before the rest of the text:
+// all of them, or all but the last when a character follows that may join it.
+std::string_view AsciiToCopy(std::string_view text) {
+  const auto end =
+      std::find_if(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; });
+  const std::string_view ascii = text.substr(0, static_cast<std::size_t>(end - text.begin()));
+  if (ascii.size() == text.size() || ascii.empty()) return ascii;
+  return ascii.substr(0, ascii.size() - 1);
+}
+
+CellClass ClassOf(char32_t character) {
+  if (character < 0x80 || Cp437Code(character)) return CellClass::kNarrow;
+  return CellClassOf(character);
+}
+
+// One character as a screen of cells shows it: a character and the joining
+// characters after it, composed into one where Unicode has that character,
+// else "?"; emoji sequences, flags and characters of no agreed width "?".
+struct CellCharacter {
+  char32_t character = '?';
+  bool wide = false;
+};
+
+// The characters that make up the cell character at position, which then
+// moves past them; true when they show as "?" whatever they compose into.
+bool TakeCluster(std::string_view text, std::size_t& position, std::u32string& cluster) {
+  const CellClass first = ClassOf(cluster.front());
+  bool unshown = first != CellClass::kNarrow && first != CellClass::kWide;
+  while (position < text.size()) {
+    std::size_t next_position = position;
+    const auto next = DecodeUtf8(text, next_position);
+    if (!next) break;
+    const CellClass next_class = ClassOf(*next);
+    const bool flag =
+        first == CellClass::kRegional && next_class == CellClass::kRegional && cluster.size() == 1;
+    if (next_class != CellClass::kJoining && next_class != CellClass::kJoiner && !flag) break;
+    cluster += *next;
+    position = next_position;
+    if (next_class != CellClass::kJoining) unshown = true;
+    if (next_class == CellClass::kJoiner && position < text.size()) {
+      if (const auto joined = DecodeUtf8(text, position)) cluster += *joined;
+    }
+  }
+  return unshown;
+}
+
+std::optional<CellCharacter> NextCellCharacter(std::string_view text, std::size_t& position) {
+  const auto first = DecodeUtf8(text, position);
+  if (!first) return std::nullopt;
+  std::u32string cluster(1, *first);
+  if (TakeCluster(text, position, cluster)) return CellCharacter{};
+  const auto character = cluster.size() == 1 ? first : ComposedCharacter(cluster);
+  if (!character) return CellCharacter{};
+  switch (ClassOf(*character)) {
+    case CellClass::kNarrow:
+      return CellCharacter{.character = *character};
+    case CellClass::kWide:
+      return CellCharacter{.character = *character, .wide = true};
+    default:
+      return CellCharacter{};
+  }
+}
+
 }  // namespace
 
 bool IsUtf8(std::string_view bytes) {
@@ -85,21 +144,38 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Utf8ToCp437(std::string_view text, std::size_t most) {
+std::string Utf8ToPcText(std::string_view text, PcFont& font, std::size_t most) {
   std::string result;
   std::size_t position = 0;
   while (position < text.size() && result.size() < most) {
-    const std::string_view ascii = AsciiPrefix(text.substr(position, most - result.size()));
+    const std::string_view ascii = AsciiToCopy(text.substr(position, most - result.size()));
     if (!ascii.empty()) {
       result += ascii;
       position += ascii.size();
       continue;
     }
-    const Utf8Character character = NextCharacter(text, position);
-    if (!character.value) break;
-    result += Cp437Character(*character.value);
+    const auto cell = NextCellCharacter(text, position);
+    if (!cell || result.size() + (cell->wide ? 2 : 1) > most) break;
+    const std::uint8_t code = CodeFor(font, cell->character, cell->wide);
+    result += static_cast<char>(code);
+    if (code != '?' && cell->wide) result += static_cast<char>(font.table.right_half);
   }
   return result;
+}
+
+void NoteUtf8TextCodes(std::string_view text, PcFont& font) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    position += AsciiToCopy(text.substr(position)).size();
+    if (position == text.size()) break;
+    const auto cell = NextCellCharacter(text, position);
+    if (!cell) break;
+    if (cell->character < 0x20 || cell->character == 0x7F) {
+      NoteTextCodes(font, std::string(1, static_cast<char>(cell->character)));
+    } else if (const auto code = Cp437Code(cell->character); code && !cell->wide) {
+      NoteTextCodes(font, std::string(1, static_cast<char>(*code)));
+    }
+  }
 }
 
 std::string UpperCaseUtf8Name(std::string_view utf8) {

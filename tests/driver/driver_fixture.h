@@ -42,6 +42,11 @@ class RecordingHost : public MemoryHost {
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
     if (!deadline) {
       screens.push_back(ScreenPicture(machine));
+      std::string text;
+      for (int row = 1; row <= machine.bios_rows_minus_one + 1; ++row) {
+        text += ScreenRowUtf8(row, machine) + "\n";
+      }
+      texts.push_back(text);
       if (on_block) on_block(screens.size());
     }
     return MemoryHost::Wait(machine, deadline);
@@ -64,6 +69,7 @@ class RecordingHost : public MemoryHost {
   MenuEngineState engine_at_end;
   TextConsoleState text_console_at_end;
   std::vector<std::string> screens;
+  std::vector<std::string> texts;  // the same screens as UTF-8 text, by the run's font
   std::vector<std::string> fatal_reports;
   std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
 };
@@ -117,8 +123,9 @@ class DriverTest : public ::testing::Test {
     std::string title;
     std::string detail;
   };
+  // The error screen shows the title and the detail (UTF-8).
   bool ErrorShown(const Shown& shown) {
-    const auto& screens = CurrentHost().screens;
+    const auto& screens = CurrentHost().texts;
     return screens.size() == 1 && screens[0].find(" " + shown.title + " ") != std::string::npos &&
            screens[0].find(shown.detail) != std::string::npos;
   }

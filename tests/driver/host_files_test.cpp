@@ -45,9 +45,8 @@ TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
   EXPECT_TRUE(ErrorShown({"Can not open SECRET.MNU", "File access denied"}));
 }
 
-// Names arrive in UTF-8: they open as given and show as typed, in the PC's
-// characters.
-TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
+// Names arrive in UTF-8: they open as given and show as typed.
+TEST_F(HostFilesTest, Utf8NamesShowAsTyped) {
   WriteFile("caf\u00e9.mnu", MenuWithEntries(3));
   NewHost().Press(kEndKey).Press(kEnterKey);
   EXPECT_EQ(Run({"caf\u00e9.mnu"}), 3);
@@ -57,14 +56,18 @@ TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
     std::vector<std::string> arguments;
     Shown shown;
   } cases[] = {
-      {{"Caf\u00e9-none.mnu"}, {"Can not open Caf\x82-none.mnu", "File not found"}},
-      {{"\u65e5\u672c \u2500\u2592.mnu"}, {"Can not open ?? \xC4\xB1.mnu", "File not found"}},
-      {{"latin1-caf\xe9.mnu"}, {"Can not open latin1-caf\xE9.mnu", "File not found"}},
-      {{"MENU.MNU", "\u00bd"}, {"Invalid \"nnn\" value", "\xAB"}},
+      {{"caf\u00e9-none.mnu"}, {"Can not open caf\u00e9-none.mnu", "File not found"}},
+      {{"\u65e5\u672c \u2500\u2592.mnu"},
+       {"Can not open \u65e5\u672c \u2500\u2592.mnu", "File not found"}},
+      // Not UTF-8: the bytes are code page 437 (E9h is a theta).
+      {{"latin1-caf\xe9.mnu"}, {"Can not open latin1-caf\u0398.mnu", "File not found"}},
+      {{"\u0142\u00f3d\u017a.mnu"}, {"Can not open \u0142\u00f3d\u017a.mnu", "File not found"}},
+      {{"MENU.MNU", "\u00bd"}, {"Invalid \"nnn\" value", "\u00bd"}},
+      {{"MENU.MNU", "\u0436"}, {"Invalid \"nnn\" value", "\u0436"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError(c.arguments), 255) << c.shown.title;
-    EXPECT_TRUE(ErrorShown(c.shown)) << c.shown.title << "\n" << CurrentHost().screens.at(0);
+    EXPECT_TRUE(ErrorShown(c.shown)) << c.shown.title << "\n" << CurrentHost().texts.at(0);
   }
 }
 
@@ -81,7 +84,8 @@ TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
       {"latin1-caf\xe9.mnu", "Can not open latin1-caf\u0398.mnu | File not found"},
       {"esc\x1b[1m.mnu", "Can not open esc\x1b[1m.mnu | File not found"},
       // A long path: screen and report show the name alone, as the screen has it.
-      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open ?.mnu | Invalid path or file name"},
+      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open \u65e5.mnu | Invalid path or file name"},
+      {"\u0436.mnu", "Can not open \u0436.mnu | File not found"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255);

@@ -250,12 +250,12 @@ std::optional<VTermPos> FindText(PtyTerminal& terminal, std::string_view text) {
   int columns = 0;
   vterm_get_size(terminal.vt, &rows, &columns);
   for (int row = 0; row < rows; ++row) {
-    const std::string shown = RowText(terminal, row);
+    std::vector<std::size_t> starts;  // where each column's text starts in the row's text
+    const std::string shown = RowText(terminal, row, &starts);
     const std::size_t at = shown.find(text);
     if (at == std::string::npos) continue;
-    const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
-                                     [](char byte) { return (byte & 0xC0) != 0x80; });
-    return VTermPos{row, static_cast<int>(cells)};
+    const auto column = std::find(starts.begin(), starts.end(), at) - starts.begin();
+    return VTermPos{row, static_cast<int>(column)};
   }
   return std::nullopt;
 }
@@ -268,13 +268,16 @@ bool PointAtText(PtyTerminal& terminal, std::string_view text) {
   return true;
 }
 
-std::string RowText(const PtyTerminal& terminal, int row) {
+std::string RowText(const PtyTerminal& terminal, int row, std::vector<std::size_t>* starts) {
+  constexpr std::uint32_t kCoveredByWide = 0xFFFFFFFF;  // libvterm's right half of a wide character
   int rows = 0;
   int columns = 0;
   vterm_get_size(terminal.vt, &rows, &columns);
   std::string text;
   for (int column = 0; column < columns; ++column) {
+    if (starts != nullptr) starts->push_back(text.size());
     const VTermScreenCell cell = CellAt(terminal, row, column);
+    if (cell.chars[0] == kCoveredByWide) continue;
     AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return text;

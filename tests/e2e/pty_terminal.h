@@ -86,9 +86,11 @@ std::optional<VTermPos> FindText(PtyTerminal& terminal, std::string_view text);
 // false when it never does.
 bool PointAtText(PtyTerminal& terminal, std::string_view text);
 
-// The screen as shown: a row's text (UTF-8, trailing blanks kept), every row,
-// one cell.
-std::string RowText(const PtyTerminal& terminal, int row);
+// The screen as shown: a row's text (UTF-8, trailing blanks kept, a wide
+// character once for its two cells; `starts`, when given, gets where each
+// column's text starts in it), every row, one cell.
+std::string RowText(const PtyTerminal& terminal, int row,
+                    std::vector<std::size_t>* starts = nullptr);
 std::string ScreenText(const PtyTerminal& terminal);
 VTermScreenCell CellAt(const PtyTerminal& terminal, int row, int column);
 // Colour index of a cell's foreground or background; -1 for the default.

@@ -372,14 +372,14 @@ TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedAsTyped) {
 }
 
 // A log gets the error line while the error screen still waits for its key,
-// with the file named as typed where the screen has no character for it.
+// with the file named as typed, as the screen shows it too.
 TEST(TavironEndToEnd, FatalErrorLineReachesALogAtOnce) {
   Folder folder;
   PtyTerminal terminal;
   PtyOptions options = ProgramOptions(folder, {"\u65e5\u672c caf\u00e9.mnu"});
   options.stderr_file = (folder.path / "err.log").string();
   StartMenu(terminal, options, "Press spacebar");
-  EXPECT_NE(ScreenText(terminal).find("Can not open ?? caf\u00e9.mnu"), std::string::npos)
+  EXPECT_NE(ScreenText(terminal).find("Can not open \u65e5\u672c caf\u00e9.mnu"), std::string::npos)
       << ScreenText(terminal);
   const std::string line = "taviron: Can not open \u65e5\u672c caf\u00e9.mnu: File not found\n";
   EXPECT_EQ(folder.Read("err.log"), line);

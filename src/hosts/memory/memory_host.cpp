@@ -1,6 +1,7 @@
 #include "hosts/memory/memory_host.h"
 
 #include <algorithm>
+#include <array>
 
 namespace taviron {
 
@@ -132,6 +133,18 @@ std::string ScreenSpan(int first_column, int last_column, int row, const Machine
 
 std::string ScreenRowText(int row, const Machine& machine) {
   return ScreenSpan(1, kScreenColumns, row, machine);
+}
+
+std::string ScreenRowUtf8(int row, const Machine& machine) {
+  std::array<std::uint16_t, kScreenColumns> cells{};
+  for (int column = 0; column < kScreenColumns; ++column) {
+    cells[static_cast<std::size_t>(column)] = DisplayedCell(machine, column, row - 1);
+  }
+  const FontTable& font = DisplayedFont(machine);
+  ReplaceLoneHalves(font, cells);
+  std::string codes;
+  for (const std::uint16_t cell : cells) codes += static_cast<char>(cell & 0xFF);
+  return FontText(font, codes);
 }
 
 std::string ScreenPicture(const Machine& machine) {

@@ -99,6 +99,10 @@ std::uint8_t ScreenAttribute(int column, int row, const Machine& machine = Pc())
 // The characters of a row (80 bytes) or of columns first..last of it.
 std::string ScreenRowText(int row, const Machine& machine = Pc());
 std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine = Pc());
+// The characters of a row as UTF-8 text, as the run's font shows them: a
+// wide character once for its two cells, a half without its other half
+// beside it as "?".
+std::string ScreenRowUtf8(int row, const Machine& machine = Pc());
 // Every displayed row of the screen, one line each, trailing blanks kept.
 std::string ScreenPicture(const Machine& machine = Pc());
 

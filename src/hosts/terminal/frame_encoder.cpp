@@ -109,6 +109,10 @@ FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth
   reverse_ = SplitSgr(capabilities.reverse);
 }
 
+bool FrameEncoder::IsWide(std::uint16_t cell) const {
+  return font_.wide[static_cast<std::uint8_t>(cell)];
+}
+
 void FrameEncoder::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -198,15 +202,29 @@ void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
   if (last >= 0 && last < place.rows) draw(last);
 }
 
+// The row's cells as the terminal can show them: each half of a wide
+// character whose other half the placement cuts off, or that would reach the
+// cell at `end` the row leaves to DrawLastCell, as "?".
+std::span<const std::uint16_t> FrameEncoder::WholeCharacters(std::span<const std::uint16_t> cells,
+                                                             std::size_t end) {
+  if (font_.right_half == 0) return cells;
+  const std::span<std::uint16_t> row = std::span(row_).first(cells.size());
+  std::copy(cells.begin(), cells.end(), row.begin());
+  ReplaceLoneHalves(font_, row.first(end));
+  ReplaceLoneHalves(font_, row.subspan(end));
+  return row;
+}
+
 // The changed cells of one row of the placement, which starts at the
 // terminal's row and column given.
 void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
-                           std::span<const std::uint16_t> cells_row) {
+                           std::span<const std::uint16_t> cells) {
   const bool ends_bottom_right =
-      row == rows_ - 1 && left + static_cast<int>(cells_row.size()) == columns_;
+      row == rows_ - 1 && left + static_cast<int>(cells.size()) == columns_;
   const bool last_cell_scrolls =
       ends_bottom_right && capabilities_.wraps && !capabilities_.wrap_delayed;
-  const std::size_t end = last_cell_scrolls ? cells_row.size() - 1 : cells_row.size();
+  const std::size_t end = last_cell_scrolls ? cells.size() - 1 : cells.size();
+  const std::span<const std::uint16_t> cells_row = WholeCharacters(cells, end);
   std::size_t column = 0;
   while (column < end) {
     if (shown_row[column] == ShownForm(cells_row[column])) {
@@ -247,6 +265,10 @@ std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> sh
     AppendGlyph(out, cell);
     shown_row[index] = cell;
     ++index;
+    if (IsWide(cell)) {  // its right half comes with it
+      shown_row[index] = ShownForm(cells_row[index]);
+      ++index;
+    }
   }
   Advance(static_cast<int>(index - column));
   return index + erased;
@@ -406,12 +428,21 @@ void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
   Advance(1);
 }
 
-// A cell's glyph as the terminal takes it: UTF-8, or a byte, with the
-// line-drawing set switched on or off for it.
+// A cell's glyph as the terminal takes it, by the run's font: UTF-8, or a
+// byte, with the line-drawing set switched on or off for it. The right half
+// of a wide character is nothing (the character before it covers its cell);
+// where the terminal is not UTF-8 a wide character is "??", as wide as it.
 void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) {
-  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
+  const auto code = static_cast<std::uint8_t>(cell);
+  const char32_t character = font_.characters[code];
+  if (character == kRightHalf) return;
   if (glyphs_.mode() == GlyphMode::kUtf8) {
     AppendUtf8(out, character);
+    return;
+  }
+  if (font_.wide[code]) {
+    SwitchLineDrawing(out, false);
+    out += "??";
     return;
   }
   const TerminalGlyph glyph = glyphs_.Encode(character);
@@ -420,9 +451,11 @@ void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) {
 }
 
 std::size_t FrameEncoder::GlyphLength(std::uint16_t cell) {
-  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
-  return glyphs_.mode() == GlyphMode::kUtf8 ? Utf8Length(character)
-                                            : glyphs_.Encode(character).length;
+  const auto code = static_cast<std::uint8_t>(cell);
+  const char32_t character = font_.characters[code];
+  if (character == kRightHalf) return 0;
+  if (glyphs_.mode() == GlyphMode::kUtf8) return Utf8Length(character);
+  return font_.wide[code] ? 2 : glyphs_.Encode(character).length;
 }
 
 void FrameEncoder::SwitchLineDrawing(std::string& out, bool on) {

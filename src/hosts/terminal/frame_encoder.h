@@ -19,6 +19,8 @@
 #include "hosts/terminal/terminal_database.h"
 #include "hosts/terminal/terminal_glyphs.h"
 #include "hosts/terminal/terminal_view.h"
+#include "platform/machine.h"
+#include "platform/pc_font.h"
 
 namespace taviron {
 
@@ -54,6 +56,8 @@ class FrameEncoder {
   FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows, int columns,
                const GlyphChoice& glyphs = {});
 
+  // The characters the codes show from now on: the run's font.
+  void UseFont(const FontTable& font) { font_ = font; }
   // The terminal's new size; where the cursor is becomes unknown.
   void Resize(int rows, int columns);
   // After output that is not a frame: where the cursor is and what the
@@ -90,6 +94,9 @@ class FrameEncoder {
     bool wrapped = false;  // after the last column: text goes on here, moves must be absolute
   };
 
+  bool IsWide(std::uint16_t cell) const;
+  std::span<const std::uint16_t> WholeCharacters(std::span<const std::uint16_t> cells,
+                                                 std::size_t end);
   std::optional<CursorPlace> KnownPlace() const;
   void MoveToWrite(std::string& out, int row, int column);
   void DrawRow(std::string& out, int row, int left, std::span<std::uint16_t> shown_row,
@@ -129,6 +136,8 @@ class FrameEncoder {
   // The colours' SGR parts, made when a colour is first used.
   std::array<std::optional<CapabilityParts>, 16> foreground_, background_;
   std::vector<const CapabilityPart*> pen_parts_;  // UsePen's list, kept to save allocations
+  FontTable font_;
+  std::array<std::uint16_t, kScreenColumns> row_{};  // a row with its wide characters checked
 };
 
 }  // namespace taviron

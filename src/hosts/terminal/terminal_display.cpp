@@ -62,11 +62,13 @@ CursorLook CursorOf(const Machine& machine) {
           .style = 2 * (bottom - top + 1) > cell_height ? kBlinkingBlock : kBlinkingUnderline};
 }
 
-// The rows of the machine's displayed screen, as cells.
+// The rows of the machine's displayed screen, as cells, and the font that
+// shows them.
 std::span<const std::uint16_t> ReadScreenCells(TerminalDisplay& display, const Machine& machine) {
   const auto cells = std::span(display.cells)
                          .first(static_cast<std::size_t>(display.screen_rows * kScreenColumns));
   CopyDisplayedCells(machine, cells);
+  display.writer->UseFont(DisplayedFont(machine));
   return cells;
 }
 

@@ -79,8 +79,6 @@ std::string CodesetFromLocaleData(const std::string& locale) {
 
 }  // namespace
 
-char32_t CellCharacter(std::uint8_t code) { return Cp437Glyph(code); }
-
 std::string LocaleName() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);

@@ -16,10 +16,6 @@
 
 namespace taviron {
 
-// The Unicode character a PC screen cell's code shows: the one place that
-// says so for the terminal host.
-char32_t CellCharacter(std::uint8_t code);
-
 enum class GlyphMode : std::uint8_t {
   kUtf8,
   kLineDrawing,  // the terminal's line-drawing set where its entry has it

@@ -56,6 +56,8 @@ class TerminalWriter {
   // the terminal is too small.
   void ShowFrame(std::span<const std::uint16_t> cells, int screen_rows, const CursorLook& cursor,
                  const std::optional<ViewFocus>& focus);
+  // The characters the PC codes show from now on: the run's font.
+  void UseFont(const FontTable& font) { encoder_.UseFont(font); }
   // Takes the terminal's size anew; the next frame draws everything.
   void Resize();
   // The terminal as it was before the program, and back again.

@@ -2,10 +2,10 @@
 // The menu runs in a console screen buffer of its own, as large as the
 // window, which shows the machine's screen as every host places it (centred,
 // or following the program's focus in a smaller window) with the console's
-// cell API (code page 437 glyphs, 16 colours, the cursor). At the end the
-// user's screen buffer is shown again, as it was, and the text an end leaves
-// (the help text, the empty-menu line, a fatal error's line) is written on it
-// with the prompt below. Keys, the mouse and Ctrl-C come from the console's
+// cell API (the run's font, wide characters in two cells, 16 colours, the
+// cursor). At the end the user's screen buffer is shown again, as it was, and
+// the text an end leaves (the help text, the empty-menu line, a fatal error's
+// line) is written on it with the prompt below. Keys, the mouse and Ctrl-C come from the console's
 // input records, read one at a time so that keys typed ahead for the next
 // program of a batch file stay in the console's buffer. The console's modes,
 // cursor and colours are put back when the host ends.

@@ -3,27 +3,47 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <vector>
 
-#include "platform/cp437.h"
 #include "platform/host_rules.h"
+#include "platform/pc_font.h"
 
 namespace taviron {
 namespace {
 
-CHAR_INFO Cell(std::uint8_t character, std::uint8_t attribute) {
+// A PC cell as a console cell, by the run's font: a wide character's two
+// cells as the console's leading and trailing halves of it.
+CHAR_INFO FontCell(const FontTable& font, std::uint16_t pc_cell, std::uint16_t before) {
+  const auto code = static_cast<std::uint8_t>(pc_cell);
+  const bool right_half = font.right_half != 0 && code == font.right_half;
+  char32_t character = font.characters[right_half ? static_cast<std::uint8_t>(before) : code];
+  if (character > 0xFFFF) character = U'?';  // beyond one UTF-16 unit
   CHAR_INFO cell{};
-  cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(character));
-  cell.Attributes = attribute & 0x7F;  // no blinking here: bit 7 would brighten the background
+  cell.Char.UnicodeChar = static_cast<WCHAR>(character);
+  // No blinking here: bit 7 would brighten the background.
+  cell.Attributes = static_cast<WORD>((pc_cell >> 8) & 0x7F);
+  if (font.wide[code]) cell.Attributes |= COMMON_LVB_LEADING_BYTE;
+  if (right_half) cell.Attributes |= COMMON_LVB_TRAILING_BYTE;
   return cell;
 }
 
-CHAR_INFO MachineCell(const Machine& machine, int column, int row) {
-  const std::uint16_t cell = DisplayedCell(machine, column, row);
-  return Cell(static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(cell >> 8));
+CHAR_INFO BlankCell(const Win32Console& win32) {
+  CHAR_INFO cell{};
+  cell.Char.UnicodeChar = L' ';
+  cell.Attributes = win32.saved_attributes & 0x7F;
+  return cell;
 }
 
-CHAR_INFO BlankCell(const Win32Console& win32) {
-  return Cell(' ', static_cast<std::uint8_t>(win32.saved_attributes));
+// The PC cells of a row from a column on, as far as `count` cells, any half
+// of a wide character cut off from its other half made "?".
+std::vector<std::uint16_t> RowCells(const Machine& machine, const FontTable& font, int row,
+                                    int first_column, int count) {
+  std::vector<std::uint16_t> line(static_cast<std::size_t>(count));
+  for (int column = 0; column < count; ++column) {
+    line[static_cast<std::size_t>(column)] = DisplayedCell(machine, first_column + column, row);
+  }
+  ReplaceLoneHalves(font, line);
+  return line;
 }
 
 bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
@@ -39,10 +59,14 @@ std::size_t CellIndex(const Win32Console& win32, int column, int row) {
 std::vector<CHAR_INFO> WindowCells(const Win32Console& win32, const Machine& machine,
                                    const ScreenPlacement& view) {
   std::vector<CHAR_INFO> cells(CellIndex(win32, 0, win32.window_rows), BlankCell(win32));
+  const FontTable& font = DisplayedFont(machine);
   for (int row = 0; row < view.rows; ++row) {
+    const std::vector<std::uint16_t> line =
+        RowCells(machine, font, view.first_row + row, view.first_column, view.columns);
     for (int column = 0; column < view.columns; ++column) {
+      const std::uint16_t before = column > 0 ? line[static_cast<std::size_t>(column - 1)] : 0;
       cells[CellIndex(win32, view.left + column, view.top + row)] =
-          MachineCell(machine, view.first_column + column, view.first_row + row);
+          FontCell(font, line[static_cast<std::size_t>(column)], before);
     }
   }
   return cells;
@@ -148,8 +172,13 @@ void WriteRow(const Win32Console& win32, const Machine& machine, int row, int le
     WriteConsoleW(win32.user_screen, run.data(), static_cast<DWORD>(run.size()), &written, nullptr);
     run.clear();
   };
+  const FontTable& font = DisplayedFont(machine);
+  const std::vector<std::uint16_t> line = RowCells(machine, font, row, 0, length);
   for (int column = 0; column < length; ++column) {
-    const CHAR_INFO cell = MachineCell(machine, column, row);
+    const std::uint16_t before = column > 0 ? line[static_cast<std::size_t>(column - 1)] : 0;
+    CHAR_INFO cell = FontCell(font, line[static_cast<std::size_t>(column)], before);
+    if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) != 0) continue;  // the wide character covers it
+    cell.Attributes &= ~COMMON_LVB_LEADING_BYTE;
     if (!run.empty() && cell.Attributes != colour) flush();
     colour = cell.Attributes;
     run += cell.Char.UnicodeChar;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_font.h"
+
 namespace taviron {
 namespace {
 
@@ -172,6 +174,67 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
     } else {
       encoder.DrawAll(out, place, shown, c.after.cells);
     }
+    EXPECT_EQ(out, c.bytes);
+    std::string again;
+    encoder.DrawChanges(again, place, shown, c.after.cells);
+    EXPECT_EQ(again, "") << "a frame with no change writes nothing";
+  }
+}
+
+// A font with two wide characters, and each of them in its two cells.
+struct WideFont {
+  WideFont() {
+    zhong = {static_cast<char>(CodeFor(font, U'\u4e2d', true)),
+             static_cast<char>(font.table.right_half)};
+    wen = {static_cast<char>(CodeFor(font, U'\u6587', true)),
+           static_cast<char>(font.table.right_half)};
+  }
+  PcFont font;
+  std::string zhong;
+  std::string wen;
+};
+
+TEST(FrameEncoder, WideCharactersTakeTwoCells) {
+  const WideFont wide;
+  const std::string& zhong = wide.zhong;
+  const std::string right_half = zhong.substr(1);
+  const struct {
+    const char* name;
+    int columns;  // the terminal's; 25 rows
+    PcScreen before;
+    PcScreen after;
+    std::string bytes;
+  } kCases[] = {
+      {"a pair and the text after it in one run", 80, PcScreen(),
+       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F), "\x1b[4;11HA\u4e2dB"},
+      {"a changed pair, and a change right after it without a move", 80,
+       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F),
+       PcScreen().Text(3, 10, "A" + wide.wen + "C", 0x1F), "\b\b\b\u6587C"},  // from after "B"
+      {"a changed pair: the cursor known to be after its right half", 80,
+       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F).Text(3, 16, "x", 0x1F),
+       PcScreen().Text(3, 10, "A" + wide.wen + "B", 0x1F).Text(3, 16, "y", 0x70),
+       "\x1b[6D\u6587B  \x1b[30;47my"},  // the gap rewritten from after the pair
+      {"a pair highlighted: both halves in one write", 80, PcScreen().Text(3, 10, zhong, 0x1F),
+       PcScreen().Text(3, 10, zhong, 0x70), "\b\b\x1b[30;47m\u4e2d"},
+      {"a left half overwritten: its right half alone", 80, PcScreen().Text(3, 10, zhong, 0x1F),
+       PcScreen().Text(3, 10, "x" + right_half, 0x1F), "\b\bx?"},
+      {"a right half in other colours than its left", 80, PcScreen(),
+       PcScreen().Text(3, 10, zhong.substr(0, 1), 0x1F).Text(3, 11, right_half, 0x70),
+       "\x1b[4;11H?\x1b[30;47m?"},
+      {"a pair cut by the terminal's last column", 70, PcScreen(),
+       PcScreen().Text(3, 74, zhong, 0x1F), "\x1b[4;70H?"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TerminalCapabilities capabilities = Xterm();
+    FrameEncoder encoder(capabilities, ColourDepth::kSixteen, 25, c.columns);
+    encoder.UseFont(wide.font.table);
+    const ScreenPlacement place = PlaceScreen(25, 25, c.columns);
+    std::vector<std::uint16_t> shown(80 * 25, kUnknownCell);
+    std::string out;
+    encoder.DrawAll(out, place, shown, c.before.cells);
+    out.clear();
+    encoder.DrawChanges(out, place, shown, c.after.cells);
     EXPECT_EQ(out, c.bytes);
     std::string again;
     encoder.DrawChanges(again, place, shown, c.after.cells);

@@ -1,4 +1,5 @@
 #include "hosts/terminal/terminal_glyphs.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST(TerminalGlyphs, NoC1ByteForAnyPcCharacterOnATerminalThatIsNotUtf8) {
     for (const GlyphMode mode : {GlyphMode::kLineDrawing, GlyphMode::kAscii}) {
       GlyphEncoder encoder({mode, codeset}, "q\x84x\x9Bl\xDA");
       for (int code = 0; code < 256; ++code) {
-        const TerminalGlyph glyph = encoder.Encode(CellCharacter(static_cast<std::uint8_t>(code)));
+        const TerminalGlyph glyph = encoder.Encode(Cp437Glyph(static_cast<std::uint8_t>(code)));
         ASSERT_EQ(glyph.length, 1) << codeset << " " << code;
         const auto byte = static_cast<unsigned char>(glyph.bytes[0]);
         EXPECT_FALSE(byte >= 0x80 && byte <= 0x9F) << codeset << " " << code;

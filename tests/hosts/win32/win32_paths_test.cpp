@@ -9,7 +9,9 @@
 
 #include "hosts/memory/memory_host.h"
 #include "platform/dos_files.h"
+#include "platform/machine.h"
 #include "platform/native_paths.h"
+#include "platform/pc_font.h"
 #include "platform/platform_run.h"
 #include "platform/startup.h"
 
@@ -64,7 +66,9 @@ TEST_F(WindowsPathsTest, NamesBeyondAsciiAreCodePage437) {
 }
 
 // An argument from the command line is UTF-8: a name with characters code
-// page 437 lacks opens by its Unicode name, and shows them as "?".
+// page 437 lacks opens by its Unicode name, and messages show it upper-cased
+// in the run's font, its characters as typed where code page 437 has no
+// capital for them.
 TEST_F(WindowsPathsTest, Utf8NamesOpenByTheirUnicodeNames) {
   std::ofstream(directory_ / u"\u0141\u00F3d\u017A menu.mnu") << "unicode\r\n";
   Start(directory_.string());
@@ -72,9 +76,10 @@ TEST_F(WindowsPathsTest, Utf8NamesOpenByTheirUnicodeNames) {
       "\xC5\x81\xC3\xB3"
       "d\xC5\xBA menu.mnu";
   EXPECT_EQ(FirstLine(utf8_name), "unicode");
-  EXPECT_EQ(HostTextAsCp437(utf8_name),
-            "?\xA2"
-            "d? menu.mnu");
+  const std::string shown = FontText(Pc().font.table, ShownName(utf8_name));
+  EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+  EXPECT_TRUE(shown.starts_with("\xC5\x81")) << shown;
+  EXPECT_TRUE(shown.ends_with("D\xC5\xBA MENU.MNU")) << shown;
 }
 
 TEST_F(WindowsPathsTest, DriveLettersBackslashesAndAnyCase) {
