@@ -204,6 +204,7 @@ TEST(FrameEncoder, WideCharactersTakeTwoCells) {
     PcScreen before;
     PcScreen after;
     std::string bytes;
+    GlyphChoice glyphs = {};
   } kCases[] = {
       {"a pair and the text after it in one run", 80, PcScreen(),
        PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F), "\x1b[4;11HA\u4e2dB"},
@@ -223,11 +224,14 @@ TEST(FrameEncoder, WideCharactersTakeTwoCells) {
        "\x1b[4;11H?\x1b[30;47m?"},
       {"a pair cut by the terminal's last column", 70, PcScreen(),
        PcScreen().Text(3, 74, zhong, 0x1F), "\x1b[4;70H?"},
+      {"a pair on a terminal that is not UTF-8: as wide a stand-in", 80, PcScreen(),
+       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F), "\x1b[4;11HA??B",
+       {GlyphMode::kAscii, ""}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const TerminalCapabilities capabilities = Xterm();
-    FrameEncoder encoder(capabilities, ColourDepth::kSixteen, 25, c.columns);
+    FrameEncoder encoder(capabilities, ColourDepth::kSixteen, 25, c.columns, c.glyphs);
     encoder.UseFont(wide.font.table);
     const ScreenPlacement place = PlaceScreen(25, 25, c.columns);
     std::vector<std::uint16_t> shown(80 * 25, kUnknownCell);
