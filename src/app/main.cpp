@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/headless_run.h"
+#include "app/program_options.h"
 #include "app/unix_options.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
@@ -27,9 +30,10 @@ std::string ProgramPath(const char* invoked_as) {
   return error ? std::string(invoked_as) : path.string();
 }
 
-taviron::MachineConfig ConfigFor(taviron::MachineConfig config, int argc, char** argv) {
-  config.arguments.push_back(ProgramPath(argv[0]));
-  for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
+taviron::MachineConfig ConfigFor(taviron::MachineConfig config,
+                                 std::vector<std::string> arguments) {
+  config.arguments = std::move(arguments);
+  config.arguments.front() = ProgramPath(config.arguments.front().c_str());
   for (char** entry = environ; *entry != nullptr; ++entry) config.environment.emplace_back(*entry);
   return config;
 }
@@ -43,8 +47,14 @@ bool IsSet(const char* name, bool empty_counts) {
 
 int main(int argc, char** argv) {
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
-  if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
-    return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv));
+  const std::vector<std::string> arguments(argv, argv + argc);
+  const taviron::ProgramOptions options = taviron::ReadProgramOptions(arguments, false);
+  if (!options.error.empty()) {
+    taviron::WriteStandardError("taviron: " + options.error + "\n");
+    return kFatalExitCode;
+  }
+  if (options.keys) {
+    return taviron::RunHeadless(options, *options.keys, "taviron", ConfigFor({}, arguments));
   }
   std::string failure;
   int code = kFatalExitCode;
@@ -55,7 +65,9 @@ int main(int argc, char** argv) {
     if (failure.empty()) {
       try {
         code = taviron::RunProgram(host,
-                                   ConfigFor(taviron::MachineConfigFor(host.facts()), argc, argv));
+                                   ConfigFor(taviron::MachineConfigFor(host.facts()),
+                                             taviron::UsualArguments(arguments, options)),
+                                   options.settings);
       } catch (const std::exception& error) {
         failure = error.what();  // reported once the host restored the terminal
       }

@@ -90,7 +90,7 @@ class DriverTest : public ::testing::Test {
     config_.arguments = {ProgramPath()};
     config_.arguments.insert(config_.arguments.end(), arguments.begin(), arguments.end());
     config_.current_directory = directory_.string();
-    return RunProgram(CurrentHost(), config_);
+    return RunProgram(CurrentHost(), config_, settings_);
   }
 
   // Runs a command line that must end on the error screen; answers it with
@@ -118,6 +118,7 @@ class DriverTest : public ::testing::Test {
 
   std::filesystem::path directory_;
   MachineConfig config_;
+  RunSettings settings_;  // as options in front of the arguments would set them
   std::optional<RecordingHost> host_;
 };
 

@@ -220,8 +220,8 @@ TEST(HeadlessRun, ABadScriptOrOptionIsRefusedBeforeTheRun) {
   }
 }
 
-// Options count only in front of the menu arguments, and only with --keys=:
-// anything else is the program's usual command line, which needs a terminal.
+// Options count only in front of the menu arguments (after them they are the
+// usual arguments, which need a terminal), --screen only with --keys=.
 TEST(HeadlessRun, OptionsCountOnlyInFrontAndWithKeys) {
   Folder folder;
   folder.Write("five.mnu", kFiveLineMenu);
