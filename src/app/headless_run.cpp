@@ -24,7 +24,7 @@ class HeadlessHost : public MemoryHost {
     error_lines_.push_back(FatalReportLine(program_name_, title, detail));
   }
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
-    if (!deadline) waited_on_ = machine;
+    if (!deadline || machine.waiting_for_input) waited_on_ = machine;
     return MemoryHost::Wait(machine, deadline);
   }
   const std::vector<std::string>& error_lines() const { return error_lines_; }

@@ -83,8 +83,10 @@ std::int16_t StartingEntry() {
 }  // namespace
 
 void RunDriver() {
-  if (HelpRequested()) ShowHelp();
   DriverState& d = Driver();
+  MenuEngine().CountdownSeconds = d.Settings.TimeoutSeconds;
+  ConsoleServices().KeyWaitSeconds = d.Settings.TimeoutSeconds;
+  if (HelpRequested()) ShowHelp();
   d.MenuFileName = UpperCaseName(HostTextAsCp437(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();
