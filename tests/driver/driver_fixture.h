@@ -32,6 +32,10 @@ class RecordingHost : public MemoryHost {
       screens.push_back(ScreenPicture(machine));
       if (on_block) on_block(screens.size());
     }
+    if (!deadline || *deadline > Now()) ++sleeps;
+    if (deadline && *deadline > Now() && machine.waiting_for_input) {
+      timed_screens.push_back({Now(), ScreenPicture(machine)});
+    }
     return MemoryHost::Wait(machine, deadline);
   }
 
@@ -52,6 +56,13 @@ class RecordingHost : public MemoryHost {
   MenuEngineState engine_at_end;
   TextConsoleState text_console_at_end;
   std::vector<std::string> screens;
+  // The screen each time the program waited for input until a time, and when.
+  struct TimedScreen {
+    std::uint64_t at = 0;
+    std::string picture;
+  };
+  std::vector<TimedScreen> timed_screens;
+  int sleeps = 0;  // waits that could block: without a deadline or until a later time
   std::vector<std::string> fatal_reports;
   std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
 };
