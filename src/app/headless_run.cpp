@@ -68,7 +68,7 @@ void ReportError(std::string_view program_name, std::string_view text) {
 }  // namespace
 
 int RunHeadless(const ProgramOptions& options, std::string_view keys, std::string_view program_name,
-                const MachineConfig& process) {
+                const MachineConfig& process, std::string* last_screen) {
   const KeyScript script = ParseKeyScript(keys, options.rows);
   if (!script.error.empty()) {
     ReportError(program_name, "--keys: " + script.error);
@@ -91,6 +91,7 @@ int RunHeadless(const ProgramOptions& options, std::string_view keys, std::strin
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
   if (options.screen) std::fputs(ScreenText(host.LastScreen(code)).c_str(), stdout);
+  if (last_screen != nullptr) *last_screen = ScreenText(host.LastScreen(code));
   return code;
 }
 

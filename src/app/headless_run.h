@@ -4,6 +4,7 @@
 // screen as UTF-8 text on standard output, --rows=25|43|50 sets the rows.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/program_options.h"
@@ -16,8 +17,9 @@ namespace taviron {
 // `process`, and the screen a terminal would give it: the rows asked for,
 // colours unless NO_COLOR is set, a mouse. Writes the fatal error lines and "the keys ran
 // out" to standard error, prefixed with the program's name, and the screen
-// when asked to standard output; returns the exit code.
+// when asked to standard output, and also into last_screen when given;
+// returns the exit code.
 int RunHeadless(const ProgramOptions& options, std::string_view keys, std::string_view program_name,
-                const MachineConfig& process);
+                const MachineConfig& process, std::string* last_screen = nullptr);
 
 }  // namespace taviron

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/key_file.h"
 #include "app/program_options.h"
 #include "app/unix_options.h"
 #include "driver/program.h"
@@ -43,12 +44,34 @@ bool IsSet(const char* name, bool empty_counts) {
   return value != nullptr && (empty_counts || *value != '\0');
 }
 
+// A headless run typing the next line of the key file; with
+// TAVIRON_SCREENFILE set, its last screen is appended there.
+int RunFromKeyFile(const taviron::ProgramOptions& options, const std::string& key_file,
+                   const std::vector<std::string>& arguments) {
+  const taviron::KeyLine line = taviron::TakeKeyLine(key_file);
+  if (!line.error.empty()) {
+    taviron::WriteStandardError("taviron: " + line.error + "\n");
+    return kFatalExitCode;
+  }
+  std::string screen;
+  const int code =
+      taviron::RunHeadless(options, line.keys, "taviron", ConfigFor({}, arguments), &screen);
+  if (IsSet("TAVIRON_SCREENFILE", false)) {
+    std::string heading = "=== key line " + std::to_string(line.number) + " of " + key_file + ":";
+    for (std::size_t i = 1; i < arguments.size(); ++i) heading += " " + arguments[i];
+    heading += ": exit code " + std::to_string(code);
+    taviron::AppendScreenRecord(std::getenv("TAVIRON_SCREENFILE"), heading, screen);
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
   const std::vector<std::string> arguments(argv, argv + argc);
-  const taviron::ProgramOptions options = taviron::ReadProgramOptions(arguments, false);
+  const bool key_file = IsSet("TAVIRON_KEYFILE", false);
+  const taviron::ProgramOptions options = taviron::ReadProgramOptions(arguments, key_file);
   if (!options.error.empty()) {
     taviron::WriteStandardError("taviron: " + options.error + "\n");
     return kFatalExitCode;
@@ -56,6 +79,7 @@ int main(int argc, char** argv) {
   if (options.keys) {
     return taviron::RunHeadless(options, *options.keys, "taviron", ConfigFor({}, arguments));
   }
+  if (key_file) return RunFromKeyFile(options, std::getenv("TAVIRON_KEYFILE"), arguments);
   std::string failure;
   int code = kFatalExitCode;
   {
