@@ -10,7 +10,7 @@ namespace {
 constexpr int kFatalExitCode = 255;
 
 constexpr std::string_view kUsage = R"(Usage: taviron MENUFILE [nnn] [SAVEFILE]
-       taviron --keys=SCRIPT [--screen] [--rows=N] MENUFILE [nnn] [SAVEFILE]
+       taviron [OPTIONS] [--] MENUFILE [nnn] [SAVEFILE]
        taviron --help | --version
 
 Shows the lines of MENUFILE as a framed menu on the terminal; the user picks
@@ -27,7 +27,11 @@ Arguments:
   SAVEFILE  the 256-byte save file. Default: TAVIRON.SAV.
   An empty argument counts as none.
 
-Options, in front of the arguments, to test a script without a terminal:
+Options, in front of the arguments, in any order ("--" ends them):
+  --timeout=SECONDS  1-3600: the highlighted entry is chosen by itself after
+                   SECONDS, counted down below the menu; a key stops the count
+  --default=N      1-18: the entry to start on when none is remembered
+To test a script without a terminal:
   --keys=SCRIPT    types the words of SCRIPT: key names (Down Enter Esc F3
                    Alt-X ...), characters, repeats (Down*5), click:COL,ROW ...
   --screen         prints the last screen on standard output
@@ -45,6 +49,8 @@ Environment:
   NO_COLOR         not empty: no colours
   TAVIRON_NOMOUSE  set: the mouse is left to the terminal's text selection
   NullDir          not empty: MENUFILE is looked for in the current folder only
+  TAVIRON_KEYFILE  a file of key scripts: each run types its next line
+  TAVIRON_SCREENFILE  with TAVIRON_KEYFILE: each run's last screen goes here
 
 Example:
   rc=0; taviron tools.mnu 3 "$HOME/.tools.sav" || rc=$?
