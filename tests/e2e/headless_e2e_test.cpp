@@ -99,6 +99,12 @@ TEST(HeadlessRun, EachWayAMenuEndsGivesItsExitCode) {
       {{"--keys=", "empty.mnu"}, 255, "taviron: the keys ran out\n"},
       {{"--keys=Space", "missing.mnu"}, 255, "taviron: Can not open MISSING.MNU: File not found\n"},
       {{"--rows=50", "--keys=Down Enter", "--screen", "five.mnu"}, 2, ""},
+      {{"--timeout=1", "--keys=", "five.mnu"}, 1, ""},
+      {{"--keys=", "--default=3", "--timeout=5", "five.mnu"}, 3, ""},
+      {{"--timeout=5", "--keys=wait:4000 Down wait:9000 Enter", "five.mnu"}, 2, ""},
+      {{"--timeout=2", "--keys=", "missing.mnu"},
+       255,
+       "taviron: Can not open MISSING.MNU: File not found\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments.front());
