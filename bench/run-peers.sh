@@ -7,13 +7,19 @@
 #   apt-get install dialog whiptail fzf smenu
 # Needs: cmake, ninja, g++, gcc, pkg-config, libvterm-dev, python3.
 #   bench/run-peers.sh [--rounds N]          (default 15 rounds)
-# BUILD_DIR names another build folder for the release program.
+# The release program (linked -static-pie) is measured against the floor and
+# the goals; the Debian package's program (the "debian" preset, linked to the
+# system's shared libraries) takes part as the peer "taviron-dynamic".
+# BUILD_DIR and DYNAMIC_BUILD_DIR name other build folders for the two.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${BUILD_DIR:-build-release}
 cmake --preset release -B "$build" >/dev/null
 cmake --build "$build" --target taviron >/dev/null
+dynamic_build=${DYNAMIC_BUILD_DIR:-build-debian}
+cmake --preset debian -B "$dynamic_build" >/dev/null
+cmake --build "$dynamic_build" --target taviron >/dev/null
 
 tools="$build/bench-peers"
 mkdir -p "$tools"
@@ -27,5 +33,6 @@ if ((${#missing[@]})); then
   echo "Not installed, left out: ${missing[*]} (apt-get install ${missing[*]})" >&2
 fi
 
-exec python3 bench/run_peers.py --taviron "$build/taviron" --pty-bench "$tools/pty_bench" \
+exec python3 bench/run_peers.py --taviron "$build/taviron" \
+  --taviron-dynamic "$dynamic_build/taviron" --pty-bench "$tools/pty_bench" \
   --floor "$tools/floor" "$@" bench/menus/five.mnu bench/menus/eighteen.mnu

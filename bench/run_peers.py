@@ -46,13 +46,17 @@ def peers(heading, entries, tools):
     whether Down wraps from the last entry to the first."""
     tagged = [str(i) for pair in enumerate(entries, 1) for i in pair]
     box = ["--title", heading, "--menu", "", "25", "60", str(len(entries))]
-    return {
+    programs = {
         "taviron": dict(cmd=[tools["taviron"], tools["menu"]], result="exit", wraps=True),
         "dialog": dict(cmd=["dialog", "--output-fd", "3"] + box + tagged, result="fd3"),
         "whiptail": dict(cmd=["whiptail", "--output-fd", "3"] + box + tagged, result="fd3"),
         "fzf": dict(cmd=["fzf", "--layout=reverse", "--no-sort"], result="stdout"),
         "smenu": dict(cmd=["smenu", "-c", "-W", "\n", "-n", "25"], result="stdout", leave="q"),
     }
+    if tools.get("taviron_dynamic"):  # the Debian package's build, measured as a peer
+        programs["taviron-dynamic"] = dict(cmd=[tools["taviron_dynamic"], tools["menu"]],
+                                           result="exit", wraps=True)
+    return programs
 
 
 def run_pty(tools, scenario, cmd, expect, work, profile=None):
@@ -226,7 +230,7 @@ def machine():
 def versions(names):
     found = []
     for name in names:
-        if name == "taviron":
+        if name.startswith("taviron"):
             continue
         query = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name],
                                capture_output=True, text=True, check=False)
@@ -264,6 +268,7 @@ def run_rounds(options, menu_path, entries, programs, tools, work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--taviron", required=True)
+    parser.add_argument("--taviron-dynamic", help="the same program linked dynamically")
     parser.add_argument("--pty-bench", required=True)
     parser.add_argument("--floor", required=True)
     parser.add_argument("--rounds", type=int, default=15)
@@ -277,10 +282,10 @@ def main():
                     "out": os.path.join(folder, "result.txt")}
             with open(work["entries"], "w", encoding="utf-8") as out:
                 out.write("\n".join(entries) + "\n")
-            tools = {"taviron": options.taviron, "pty_bench": options.pty_bench,
-                     "menu": menu_path}
+            tools = {"taviron": options.taviron, "taviron_dynamic": options.taviron_dynamic,
+                     "pty_bench": options.pty_bench, "menu": menu_path}
             programs = {n: s for n, s in peers(heading, entries, tools).items()
-                        if n == "taviron" or shutil.which(n)}
+                        if n.startswith("taviron") or shutil.which(n)}
             rounds = run_rounds(options, menu_path, entries, programs, tools, work)
             names = list(programs)
             print(f"\nPrograms: taviron, {versions(names)}.")

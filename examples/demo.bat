@@ -4,9 +4,13 @@ rem TAVIRON remembers the last choice under save index 0 in DEMO.SAV, so the
 rem menu comes back with it highlighted; Quit (the last entry) is never kept.
 rem IF ERRORLEVEL n holds for an exit code of n or more: highest first.
 cd /d "%~dp0"
+setlocal
+rem The program of an unpacked release archive, else the one on PATH.
+set taviron=taviron
+if exist ..\TAVIRON.EXE set taviron=..\TAVIRON.EXE
 
 :menu
-taviron demo.mnu 0 demo.sav
+%taviron% demo.mnu 0 demo.sav
 if errorlevel 255 goto failed
 if errorlevel 250 goto end
 if errorlevel 200 goto end

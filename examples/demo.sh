@@ -4,13 +4,14 @@
 # back with it highlighted; Quit (the last entry) is never kept. The save
 # file is kept with the user's state, not beside this script.
 # Run it from anywhere: examples/demo.sh in a checkout after the README's
-# build command, or TAVIRON=/path/to/taviron examples/demo.sh.
+# build command or in an unpacked release archive, or
+# TAVIRON=/path/to/taviron examples/demo.sh.
 cd "$(dirname "$0")" || exit 1
 
-# The program built in this checkout (release, then debug), else the one on
-# PATH.
+# The program of an unpacked release archive, or the one built in this
+# checkout (release, then debug), else the one on PATH.
 built_program() {
-  for candidate in ../build-release/taviron ../build/taviron; do
+  for candidate in ../taviron ../build-release/taviron ../build/taviron; do
     if [ -x "$candidate" ]; then
       echo "$candidate"
       return

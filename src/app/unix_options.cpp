@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/version_answer.h"
+
 namespace taviron {
 namespace {
 
@@ -72,7 +74,7 @@ std::optional<int> AnswerUnixOption(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view option = argv[1];
   if (option == "--help" || option == "-h") return Print(kUsage);
-  if (option == "--version") return Print(std::string("taviron ") + TAVIRON_VERSION + "\n");
+  if (option == "--version") return Print(VersionAnswer("taviron"));
   return std::nullopt;
 }
 

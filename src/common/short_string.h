@@ -75,7 +75,8 @@ class ShortString {
   std::array<char, Capacity> chars_{};
 };
 
-// Concatenation gives a string[255], as the language of the original gives.
+// Concatenation gives a ShortString<255>, cut at 255 characters like any
+// assignment to one.
 template <std::size_t A, std::size_t B>
 ShortString<255> operator+(const ShortString<A>& a, const ShortString<B>& b) {
   ShortString<255> result(a);

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/text.h"
 #include "console/console_state.h"
 #include "console/display.h"
 #include "console/error_reports.h"
@@ -87,7 +86,7 @@ void RunDriver() {
   MenuEngine().CountdownSeconds = d.Settings.TimeoutSeconds;
   ConsoleServices().KeyWaitSeconds = d.Settings.TimeoutSeconds;
   if (HelpRequested()) ShowHelp();
-  d.MenuFileName = UpperCaseName(HostTextAsCp437(MenuFileArgument()));
+  d.MenuFileName = ScreenText(ShownName(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();
   if (ArgumentCount() >= 2) {

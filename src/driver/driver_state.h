@@ -24,7 +24,7 @@ inline constexpr const char* kAuthorText =
 constexpr int MaxEntries = 18;
 
 struct DriverState {
-  ScreenText MenuFileName;  // in code page 437, upper-cased and cut: the name messages show
+  ScreenText MenuFileName;  // in code page 437 as ShownName gives it, cut: the name messages show
   DosFile MenuFile;
   MenuDefinition Menu;
   std::uint8_t EntryCount = 0;

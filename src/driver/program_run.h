@@ -1,5 +1,6 @@
 // Every subsystem's state for one run of the program, built whole (each state
-// at its start-up values) and gone when the run ends. One run at a time.
+// at its start-up values) and gone when the run ends. A run started during
+// another is current until it ends (common/run_part.h).
 #pragma once
 
 #include "common/run_part.h"

@@ -20,8 +20,14 @@ std::filesystem::path HostPath(std::string_view name);
 // code page 437 already.
 std::string HostTextAsCp437(std::string_view text);
 
+// A file name the host gave, as messages on the PC's screen show it: on
+// POSIX as typed (HostTextAsCp437), since on a case-sensitive file system the
+// upper-cased name names another file; on Windows upper-cased (UpperCaseName)
+// as DOS shows names.
+std::string ShownName(std::string_view name);
+
 // A file name the host gave, as a report on standard error shows it: UTF-8,
-// upper-cased as messages show names. On POSIX a name in UTF-8 keeps the
+// with the case ShownName gives it. On POSIX a name in UTF-8 keeps the
 // characters code page 437 lacks, which the screen shows as "?"; any other
 // name shows its code page 437 glyphs, control characters as ^X.
 std::string ReportedName(std::string_view name);

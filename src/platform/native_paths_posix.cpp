@@ -3,7 +3,6 @@
 #include <system_error>
 #include <vector>
 
-#include "common/text.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/native_paths.h"
@@ -74,8 +73,10 @@ std::string HostTextAsCp437(std::string_view text) {
   return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
 }
 
+std::string ShownName(std::string_view name) { return HostTextAsCp437(name); }
+
 std::string ReportedName(std::string_view name) {
-  return IsUtf8(name) ? UpperCaseUtf8Name(name) : VisibleText(UpperCaseName(name).View());
+  return IsUtf8(name) ? std::string(name) : VisibleText(name);
 }
 
 }  // namespace taviron

@@ -29,6 +29,8 @@ fs::path HostPath(std::string_view name) {
 
 std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
 
-std::string ReportedName(std::string_view name) { return VisibleText(UpperCaseName(name).View()); }
+std::string ShownName(std::string_view name) { return UpperCaseName(name).Str(); }
+
+std::string ReportedName(std::string_view name) { return VisibleText(ShownName(name)); }
 
 }  // namespace taviron

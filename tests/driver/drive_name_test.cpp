@@ -15,7 +15,7 @@ TEST_F(DriverTest, NameWithADriveIsNotLookedForInTheProgramDirectory) {
   NewHost().Press(kSpaceKey);
   EXPECT_EQ(Run({"c:none.mnu"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);
-  EXPECT_NE(CurrentHost().screens[0].find(" Can not open C:NONE.MNU "), std::string::npos);
+  EXPECT_NE(CurrentHost().screens[0].find(" Can not open c:none.mnu "), std::string::npos);
   EXPECT_NE(CurrentHost().screens[0].find("File not found"), std::string::npos);
 }
 

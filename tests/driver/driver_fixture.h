@@ -23,6 +23,18 @@
 
 namespace taviron {
 
+// A message's text with a file name in it as the system the tests run on
+// shows names: as typed on POSIX, whose file names tell the cases apart;
+// upper-cased on Windows, as DOS shows them.
+inline std::string ShownHere([[maybe_unused]] std::string posix,
+                             [[maybe_unused]] std::string windows) {
+#ifdef _WIN32
+  return windows;
+#else
+  return posix;
+#endif
+}
+
 // The in-memory host that also keeps the screen as it stood each time the
 // program blocked for input, and can act on the world at that moment.
 class RecordingHost : public MemoryHost {

@@ -34,7 +34,7 @@ class HostFilesTest : public DriverTest {
 TEST_F(HostFilesTest, MenuFileThatIsALinkToItselfIsAnInvalidPath) {
   fs::create_symlink("loop.mnu", Path("loop.mnu"));
   EXPECT_EQ(RunToError({"loop.mnu"}), 255);
-  EXPECT_TRUE(ErrorShown({"Can not open LOOP.MNU", "Invalid path or file name"}));
+  EXPECT_TRUE(ErrorShown({"Can not open loop.mnu", "Invalid path or file name"}));
 }
 
 TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
@@ -45,20 +45,21 @@ TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
   EXPECT_TRUE(ErrorShown({"Can not open SECRET.MNU", "File access denied"}));
 }
 
-// Names arrive in UTF-8: they open as given and show as the PC's characters.
+// Names arrive in UTF-8: they open as given and show as typed, in the PC's
+// characters.
 TEST_F(HostFilesTest, Utf8NamesShowAsCodePage437) {
   WriteFile("caf\u00e9.mnu", MenuWithEntries(3));
   NewHost().Press(kEndKey).Press(kEnterKey);
   EXPECT_EQ(Run({"caf\u00e9.mnu"}), 3);
-  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "CAF\x90.MNU");
+  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "caf\x82.mnu");
 
   const struct {
     std::vector<std::string> arguments;
     Shown shown;
   } cases[] = {
-      {{"caf\u00e9-none.mnu"}, {"Can not open CAF\x90-NONE.MNU", "File not found"}},
-      {{"\u65e5\u672c \u2500\u2592.mnu"}, {"Can not open ?? \xC4\xB1.MNU", "File not found"}},
-      {{"latin1-caf\xe9.mnu"}, {"Can not open LATIN1-CAF\xE9.MNU", "File not found"}},
+      {{"Caf\u00e9-none.mnu"}, {"Can not open Caf\x82-none.mnu", "File not found"}},
+      {{"\u65e5\u672c \u2500\u2592.mnu"}, {"Can not open ?? \xC4\xB1.mnu", "File not found"}},
+      {{"latin1-caf\xe9.mnu"}, {"Can not open latin1-caf\xE9.mnu", "File not found"}},
       {{"MENU.MNU", "\u00bd"}, {"Invalid \"nnn\" value", "\xAB"}},
   };
   for (const auto& c : cases) {
@@ -73,22 +74,23 @@ TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
     std::string argument;
     std::string report;
   } cases[] = {
-      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU | File not found"},
+      {"/tmp/Some/Menu.mnu", "Can not open /tmp/Some/Menu.mnu | Invalid path or file name"},
+      {"caf\u00e9.mnu", "Can not open caf\u00e9.mnu | File not found"},
       {"\u65e5\u672c \u2500\u2592.mnu",
-       "Can not open \u65e5\u672c \u2500\u2592.MNU | File not found"},
-      {"latin1-caf\xe9.mnu", "Can not open LATIN1-CAF\u0398.MNU | File not found"},
-      {"esc\x1b[1m.mnu", "Can not open ESC\x1b[1M.MNU | File not found"},
+       "Can not open \u65e5\u672c \u2500\u2592.mnu | File not found"},
+      {"latin1-caf\xe9.mnu", "Can not open latin1-caf\u0398.mnu | File not found"},
+      {"esc\x1b[1m.mnu", "Can not open esc\x1b[1m.mnu | File not found"},
       // A long path: screen and report show the name alone, as the screen has it.
-      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open ?.MNU | Invalid path or file name"},
+      {std::string(70, 'x') + "/\u65e5.mnu", "Can not open ?.mnu | Invalid path or file name"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255);
     EXPECT_EQ(CurrentHost().fatal_reports, std::vector<std::string>{c.report}) << c.argument;
   }
   WriteFile("EMPTY.MNU", "");
-  EXPECT_EQ(RunToError({"empty.mnu"}), 255);
+  EXPECT_EQ(RunToError({"Empty.mnu"}), 255);
   EXPECT_EQ(CurrentHost().fatal_reports,
-            std::vector<std::string>{"Can not use EMPTY.MNU | Missing text"});
+            std::vector<std::string>{"Can not use Empty.mnu | Missing text"});
 }
 
 // What the shell's <(...) gives, and /dev/stdin on a pipe.

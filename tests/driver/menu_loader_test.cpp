@@ -146,7 +146,10 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
     NewHost().Press(kSpaceKey);
     EXPECT_EQ(Run({"menu.mnu"}), 255) << c.what;
     ASSERT_EQ(CurrentHost().screens.size(), 1u) << c.what;
-    EXPECT_NE(CurrentHost().screens[0].find(" Can not use MENU.MNU "), std::string::npos) << c.what;
+    EXPECT_NE(CurrentHost().screens[0].find(
+                  ShownHere(" Can not use menu.mnu ", " Can not use MENU.MNU ")),
+              std::string::npos)
+        << c.what;
     EXPECT_NE(CurrentHost().screens[0].find("Missing text"), std::string::npos) << c.what;
   }
 }
@@ -165,7 +168,9 @@ TEST_F(MenuLoaderTest, MissingTextNamesAFileFoundInTheProgramDirectoryWithoutIt)
   NewHost().Press(kSpaceKey);
   EXPECT_EQ(Run({"short.mnu"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);
-  EXPECT_NE(CurrentHost().screens[0].find(" Can not use SHORT.MNU "), std::string::npos);
+  EXPECT_NE(CurrentHost().screens[0].find(
+                ShownHere(" Can not use short.mnu ", " Can not use SHORT.MNU ")),
+            std::string::npos);
 }
 
 // Entries that are all empty or comments load; the menu engine then ends the

@@ -66,7 +66,7 @@ TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory)
   EXPECT_EQ(Run({"here.mnu"}), 3);
   NewHost().Press(kEndKey).Press(kEnterKey);
   EXPECT_EQ(Run({"there.mnu"}), 4);
-  EXPECT_EQ(EndedDriver().MenuFileName.Str(), "THERE.MNU");
+  EXPECT_EQ(EndedDriver().MenuFileName.Str(), ShownHere("there.mnu", "THERE.MNU"));
 }
 
 // A program file renamed to a short name looks in its own directory too.
@@ -79,8 +79,9 @@ TEST_F(ProgramTest, ProgramDirectoryIsThatOfTheWholePath) {
 }
 
 // The error names the first attempt's failure, in the current directory,
-// unless that attempt found no file; then the program directory's.
-TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
+// unless that attempt found no file; then the program directory's. The name
+// shows as typed on POSIX, upper-cased on Windows.
+TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedAsTheSystemShowsNames) {
   WriteFile("bin/sub/none.mnu", MenuWithEntries(3));
   std::filesystem::create_directories(Path("adir"));
   std::filesystem::create_directories(Path("bin/bindir.mnu"));
@@ -88,11 +89,16 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedInUpperCase) {
     const char* argument;
     Shown shown;
   } cases[] = {
-      {"nope.mnu", {"Can not open NOPE.MNU", "File not found"}},
-      {"sub/none.mnu", {"Can not open SUB/NONE.MNU", "Invalid path or file name"}},
-      {"sub\\none.mnu", {"Can not open SUB\\NONE.MNU", "Invalid path or file name"}},
-      {"adir", {"Can not open ADIR", "File access denied"}},
-      {"bindir.mnu", {"Can not open BINDIR.MNU", "File access denied"}},
+      {"nope.mnu", {ShownHere("Can not open nope.mnu", "Can not open NOPE.MNU"), "File not found"}},
+      {"Sub/None.mnu",
+       {ShownHere("Can not open Sub/None.mnu", "Can not open SUB/NONE.MNU"),
+        "Invalid path or file name"}},
+      {"sub\\none.mnu",
+       {ShownHere("Can not open sub\\none.mnu", "Can not open SUB\\NONE.MNU"),
+        "Invalid path or file name"}},
+      {"adir", {ShownHere("Can not open adir", "Can not open ADIR"), "File access denied"}},
+      {"bindir.mnu",
+       {ShownHere("Can not open bindir.mnu", "Can not open BINDIR.MNU"), "File access denied"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunToError({c.argument}), 255) << c.argument;
@@ -111,7 +117,7 @@ TEST_F(ProgramTest, UnreadableMenuFileHereGivesWayToTheProgramDirectorys) {
 
 // The host hears of every fatal error once, with the title and detail shown.
 TEST_F(ProgramTest, FatalErrorsAreReportedToTheHost) {
-  EXPECT_EQ(RunToError({"nope.mnu"}), 255);
+  EXPECT_EQ(RunToError({"NOPE.MNU"}), 255);
   EXPECT_EQ(CurrentHost().fatal_reports,
             std::vector<std::string>{"Can not open NOPE.MNU | File not found"});
   WriteFile("MENU.MNU", MenuWithEntries(3));
@@ -123,8 +129,9 @@ TEST_F(ProgramTest, FatalErrorsAreReportedToTheHost) {
 TEST_F(ProgramTest, SetNullDirLeavesTheProgramDirectoryOut) {
   WriteFile("bin/THERE.MNU", MenuWithEntries(4));
   config_.environment = {"nulldir=1"};
-  EXPECT_EQ(RunToError({"there.mnu"}), 255);
-  EXPECT_TRUE(ErrorShown({"Can not open THERE.MNU", "File not found"}));
+  EXPECT_EQ(RunToError({"There.mnu"}), 255);
+  EXPECT_TRUE(ErrorShown(
+      {ShownHere("Can not open There.mnu", "Can not open THERE.MNU"), "File not found"}));
 }
 
 // Paths are never cut for opening, however long; messages are.
@@ -147,7 +154,7 @@ TEST_F(ProgramTest, LongPathsOpenWhole) {
 
 TEST_F(ProgramTest, BadSaveIndexIsReportedAfterTheMenuFile) {
   WriteFile("MENU.MNU", MenuWithEntries(3));
-  EXPECT_EQ(RunToError({"nope.mnu", "7x"}), 255);
+  EXPECT_EQ(RunToError({"NOPE.MNU", "7x"}), 255);
   EXPECT_TRUE(ErrorShown({"Can not open NOPE.MNU", "File not found"}));
 
   for (const char* typed : {"7x", "$", "1.5", "2147483648"}) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pty_terminal.h"
+#include "test_folder.h"
 
 namespace taviron {
 namespace {
@@ -137,6 +138,168 @@ TEST(DocumentsEndToEnd, DemoScriptEndsWithoutATerminal) {
   EXPECT_LT(run.milliseconds, 2000);
   EXPECT_NE(run.standard_error.find("demo.sh: taviron could not show the menu"), std::string::npos)
       << run.standard_error;
+}
+
+// A code block of a document: the README's indented blocks, the manual
+// page's .nf/.fi blocks with their escapes as the page shows them.
+struct DocumentBlock {
+  std::string document;
+  std::string text;
+};
+
+std::string Unescaped(std::string line) {
+  const std::pair<std::string, std::string> kEscapes[] = {
+      {"\\-", "-"}, {"\\e", "\\"}, {"\\(aq", "'"}, {"\\(dq", "\""}};
+  for (const auto& [escape, shown] : kEscapes) {
+    for (std::size_t at = 0; (at = line.find(escape, at)) != std::string::npos;) {
+      line.replace(at, escape.size(), shown);
+      at += shown.size();
+    }
+  }
+  return line;
+}
+
+std::vector<DocumentBlock> CodeBlocks() {
+  std::vector<DocumentBlock> blocks;
+  bool open = false;
+  std::size_t indent = 0;
+  for (const std::string& line : Lines(fs::path(TAVIRON_SOURCE_DIR) / "README.md")) {
+    const std::size_t text_start = line.find_first_not_of(' ');
+    const bool code = text_start != std::string::npos && text_start >= 4;
+    if (code && !open) {
+      blocks.push_back({"README", ""});
+      indent = text_start;
+    }
+    if (code) blocks.back().text += line.substr(indent) + "\n";
+    open = code;
+  }
+  open = false;
+  for (const std::string& line : Lines(fs::path(TAVIRON_SOURCE_DIR) / "doc" / "taviron.1")) {
+    if (line == ".fi") open = false;
+    if (open) blocks.back().text += Unescaped(line) + "\n";
+    if (line == ".nf") {
+      blocks.push_back({"manual page", ""});
+      open = true;
+    }
+  }
+  return blocks;
+}
+
+// The blocks that run taviron from a shell script: every one that names it
+// as a command, the usage synopsis aside.
+std::vector<DocumentBlock> ShellExamples() {
+  std::vector<DocumentBlock> examples;
+  for (const DocumentBlock& block : CodeBlocks()) {
+    const bool runs_taviron = block.text.find("taviron ") != std::string::npos;
+    if (runs_taviron && !block.text.starts_with("taviron MENUFILE")) examples.push_back(block);
+  }
+  return examples;
+}
+
+std::vector<std::string> StrictBash(const std::string& script) {
+  return {"-euo", "pipefail", "-c", script};
+}
+
+std::string ProgramAndBinOnPath(const Folder& folder) {
+  return "PATH=" + (folder.path / "bin").string() + ":" +
+         fs::path(TAVIRON_PROGRAM).parent_path().string() + ":/usr/bin:/bin";
+}
+
+// The menu loop on a terminal: the first entry runs make (a stand-in that
+// logs its call), the menu comes back, Quit ends the script with status 0.
+void RunMenuLoop(const std::string& script) {
+  Folder folder;
+  folder.Write("tools.mnu", "Tools\nBuild\nTest\nQuit\n");
+  fs::create_directory(folder.path / "bin");
+  folder.Write("bin/make", "#!/bin/sh\necho \"make $*\" >>make.log\n");
+  fs::permissions(folder.path / "bin" / "make", fs::perms::owner_all);
+  PtyTerminal terminal;
+  StartInPty(terminal, {.program = "/bin/bash",
+                        .arguments = StrictBash(script),
+                        .environment = {ProgramAndBinOnPath(folder)},
+                        .directory = folder.path.string()});
+  ASSERT_TRUE(WaitForText(terminal, "Build")) << ScreenText(terminal);
+  Type(terminal, "1");
+  ASSERT_TRUE(PumpUntil(
+      terminal, [&] { return !folder.Read("make.log").empty(); }, 5000));
+  Type(terminal, "3");  // typed ahead of the second menu, which takes it
+  EXPECT_EQ(WaitForExit(terminal), 0);
+  EXPECT_EQ(folder.Read("make.log"), "make \n");
+  EXPECT_EQ(folder.Read("tools.sav")[3], 1) << "the first run's choice is remembered";
+}
+
+// The CI check without a terminal: quiet and status 0 where the menu has the
+// entries it tests, a message and status 1 where the third one is missing.
+void RunCiCheck(const std::string& script) {
+  const struct {
+    const char* menu;
+    int exit_code;
+    const char* error;
+  } kCases[] = {
+      {"Tools\nBuild\nTest\nQuit\n", 0, ""},
+      {"Tools\nBuild\nQuit\n", 1, "Down Down does not highlight the third entry\n"},
+  };
+  for (const auto& c : kCases) {
+    Folder folder;
+    folder.Write("tools.mnu", c.menu);
+    const DetachedRun run =
+        RunWithoutTerminal("/bin/bash", StrictBash("cd '" + folder.path.string() + "'\n" + script),
+                           {ProgramFolderOnPath(), "TERM=xterm"});
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.menu;
+    EXPECT_EQ(run.standard_error, c.error) << c.menu;
+  }
+}
+
+// A menu from ls in a folder of 20 files: a name that starts with ";" is an
+// entry, the 18th entry is the last, and each choice names its file.
+void RunGeneratedMenu(const std::string& script) {
+  Folder folder;
+  const fs::path listed = folder.path / "listed";
+  fs::create_directory(listed);
+  std::ofstream(listed / ";notes").put('\n');
+  for (int i = 1; i <= 19; ++i) std::ofstream(listed / ((i < 10 ? "f0" : "f") + std::to_string(i)));
+  const struct {
+    VTermKey key;
+    const char* chosen;
+  } kChoices[] = {{VTERM_KEY_HOME, "chose ;notes\n"}, {VTERM_KEY_END, "chose f17\n"}};
+  for (const auto& c : kChoices) {
+    PtyTerminal terminal;
+    StartInPty(terminal, {.program = "/bin/bash",
+                          .arguments = StrictBash(script),
+                          .environment = {ProgramFolderOnPath()},
+                          .directory = listed.string(),
+                          .stdout_file = (folder.path / "chosen").string()});
+    ASSERT_TRUE(WaitForText(terminal, "Open which file?")) << ScreenText(terminal);
+    EXPECT_NE(ScreenText(terminal).find(";notes"), std::string::npos) << ScreenText(terminal);
+    EXPECT_EQ(ScreenText(terminal).find("f18"), std::string::npos) << ScreenText(terminal);
+    PressKey(terminal, c.key);
+    PressKey(terminal, VTERM_KEY_ENTER);
+    EXPECT_EQ(WaitForExit(terminal), 0);
+    EXPECT_EQ(folder.Read("chosen"), c.chosen);
+  }
+}
+
+// Each shell example of README and manual page, run by bash under
+// set -euo pipefail as a careful script author would run it.
+TEST(DocumentsEndToEnd, EveryShellExampleWorksUnderStrictBash) {
+  const struct {
+    const char* first_line;
+    void (*run)(const std::string& script);
+  } kRuns[] = {{"#!/bin/sh\n", RunMenuLoop},
+               {"tmp=$(mktemp -d)", RunCiCheck},
+               {"mapfile -t files", RunGeneratedMenu}};
+  std::vector<int> times_run(std::size(kRuns));
+  for (const DocumentBlock& example : ShellExamples()) {
+    SCOPED_TRACE(example.document + ":\n" + example.text);
+    const auto run = std::find_if(std::begin(kRuns), std::end(kRuns), [&](const auto& r) {
+      return example.text.starts_with(r.first_line);
+    });
+    ASSERT_NE(run, std::end(kRuns)) << "an example that no case here runs";
+    run->run(example.text);
+    ++times_run[static_cast<std::size_t>(run - std::begin(kRuns))];
+  }
+  // README has each example; the manual page the loop and the generated menu.
+  EXPECT_EQ(times_run, (std::vector<int>{2, 1, 2}));
 }
 
 }  // namespace

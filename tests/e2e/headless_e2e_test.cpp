@@ -97,7 +97,7 @@ TEST(HeadlessRun, EachWayAMenuEndsGivesItsExitCode) {
       {{"--keys=", "/?"}, 250, ""},
       {{"--keys=x", "empty.mnu"}, 0, ""},
       {{"--keys=", "empty.mnu"}, 255, "taviron: the keys ran out\n"},
-      {{"--keys=Space", "missing.mnu"}, 255, "taviron: Can not open MISSING.MNU: File not found\n"},
+      {{"--keys=Space", "Missing.mnu"}, 255, "taviron: Can not open Missing.mnu: File not found\n"},
       {{"--rows=50", "--keys=Down Enter", "--screen", "five.mnu"}, 2, ""},
       {{"--timeout=1", "--keys=", "five.mnu"}, 1, ""},
       {{"--keys=", "--default=3", "--timeout=5", "five.mnu"}, 3, ""},
@@ -193,8 +193,8 @@ TEST(HeadlessRun, TheErrorScreenWaitsForAKeyFromTheScript) {
   const Outcome waiting = RunHeadless(folder, {"--keys=", "--screen", "missing.mnu"});
   EXPECT_EQ(waiting.exit_code, 255);
   EXPECT_EQ(waiting.err,
-            "taviron: Can not open MISSING.MNU: File not found\ntaviron: the keys ran out\n");
-  EXPECT_NE(waiting.out.find("│                           Can not open MISSING.MNU"),
+            "taviron: Can not open missing.mnu: File not found\ntaviron: the keys ran out\n");
+  EXPECT_NE(waiting.out.find("│                           Can not open missing.mnu"),
             std::string::npos)
       << waiting.out;
   EXPECT_NE(waiting.out.find("Press spacebar to continue ..."), std::string::npos);

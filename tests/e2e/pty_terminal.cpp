@@ -238,8 +238,8 @@ void ClickMouse(PtyTerminal& terminal, int button) {
   if (button < 4) vterm_mouse_button(terminal.vt, button, false, VTERM_MOD_NONE);
 }
 
-bool PointAtText(PtyTerminal& terminal, std::string_view text) {
-  if (!WaitForText(terminal, text)) return false;
+std::optional<VTermPos> FindText(PtyTerminal& terminal, std::string_view text) {
+  if (!WaitForText(terminal, text)) return std::nullopt;
   int rows = 0;
   int columns = 0;
   vterm_get_size(terminal.vt, &rows, &columns);
@@ -249,11 +249,17 @@ bool PointAtText(PtyTerminal& terminal, std::string_view text) {
     if (at == std::string::npos) continue;
     const auto cells = std::count_if(shown.begin(), shown.begin() + static_cast<long>(at),
                                      [](char byte) { return (byte & 0xC0) != 0x80; });
-    MoveMouseTo(terminal, row, static_cast<int>(cells));
-    Pump(terminal, 30);
-    return true;
+    return VTermPos{row, static_cast<int>(cells)};
   }
-  return false;
+  return std::nullopt;
+}
+
+bool PointAtText(PtyTerminal& terminal, std::string_view text) {
+  const std::optional<VTermPos> cell = FindText(terminal, text);
+  if (!cell) return false;
+  MoveMouseTo(terminal, cell->row, cell->col);
+  Pump(terminal, 30);
+  return true;
 }
 
 std::string RowText(const PtyTerminal& terminal, int row) {

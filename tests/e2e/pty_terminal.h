@@ -78,6 +78,8 @@ void Type(PtyTerminal& terminal, std::string_view bytes);
 void PressKey(PtyTerminal& terminal, VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
 void MoveMouseTo(PtyTerminal& terminal, int row, int column);  // 0-based cells
 void ClickMouse(PtyTerminal& terminal, int button);            // 1 left, 3 right, 4/5 wheel
+// The first cell that shows the text, once it shows; none when it never does.
+std::optional<VTermPos> FindText(PtyTerminal& terminal, std::string_view text);
 // Points the mouse at the first cell that shows the text, once it shows;
 // false when it never does.
 bool PointAtText(PtyTerminal& terminal, std::string_view text);

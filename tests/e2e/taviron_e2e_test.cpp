@@ -157,6 +157,15 @@ TEST(TavironEndToEnd, KeysAndMouseReachTheMenuAndGiveEachExitCode) {
          Keys(t, {VTERM_KEY_ENTER});
        },
        1},
+      {"Down Enter with the pointer moving to Quit right behind them",
+       [](PtyTerminal& t) {
+         // One read holds all three: both keys are the menu's before the pointer moves.
+         const std::optional<VTermPos> quit = FindText(t, "Quit");
+         ASSERT_TRUE(quit);
+         Type(t, "\x1b[B\r\x1b[<35;" + std::to_string(quit->col + 1) + ";" +
+                     std::to_string(quit->row + 1) + "M");
+       },
+       2},
       {"right click", [](PtyTerminal& t) { ClickMouse(t, 3); }, 200},
       {"wheel down twice, Enter",
        [](PtyTerminal& t) {
@@ -242,7 +251,7 @@ TEST(TavironEndToEnd, EveryEndLeavesTheTerminalAsItWas) {
       {"SIGILL", "demo.mnu", "Demo menu", "", SIGILL, 128 + SIGILL, ""},
       {"SIGABRT", "demo.mnu", "Demo menu", "", SIGABRT, 128 + SIGABRT, ""},
       {"error screen", "missing.mnu", "Press spacebar", " ", 0, 255,
-       "taviron: Can not open MISSING.MNU: File not found"},  // standard error
+       "taviron: Can not open missing.mnu: File not found"},  // standard error
   };
   Folder folder;
   folder.Write("demo.mnu", kDemoMenu);
@@ -306,7 +315,8 @@ TEST(TavironEndToEnd, HelpAndVersionOptionsPrintPlainTextWithoutATerminal) {
   }
   const DetachedRun version = RunWithoutTerminal(TAVIRON_PROGRAM, {"--version"}, {});
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.standard_output, std::string("taviron ") + TAVIRON_VERSION + "\n");
+  EXPECT_EQ(version.standard_output,
+            std::string("taviron ") + TAVIRON_VERSION + "\nLicense: MIT\n");
 }
 
 // `taviron --help > h.txt` on a terminal: the text goes to the file only.
@@ -332,26 +342,32 @@ TEST(TavironEndToEnd, EmptyArgumentsCountAsNone) {
   EXPECT_FALSE(fs::exists(folder.path / "TAVIRON.SAV"));
 }
 
-// Names typed in UTF-8 show as the PC's characters; a folder is no menu file.
-TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedOnTheErrorScreen) {
+// Names show as typed, on the error screen and on standard error, so that the
+// user can copy them; names typed in UTF-8 show as the PC's characters; a
+// folder is no menu file.
+TEST(TavironEndToEnd, FilesThatCannotBeOpenedAreNamedAsTyped) {
   const struct {
     const char* argument;
     const char* title;
     const char* detail;
   } kCases[] = {
-      {"caf\u00e9.mnu", "Can not open CAF\u00c9.MNU", "File not found"},
-      {"adir", "Can not open ADIR", "File access denied"},
+      {"/tmp/Some/Menu.mnu", "Can not open /tmp/Some/Menu.mnu", "Invalid path or file name"},
+      {"Caf\u00e9.mnu", "Can not open Caf\u00e9.mnu", "File not found"},
+      {"adir", "Can not open adir", "File access denied"},
   };
   Folder folder;
   fs::create_directory(folder.path / "adir");
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.argument);
     PtyTerminal terminal;
-    StartMenu(terminal, ProgramOptions(folder, {c.argument}), "Press spacebar");
+    PtyOptions options = ProgramOptions(folder, {c.argument});
+    options.stderr_file = (folder.path / "err.log").string();
+    StartMenu(terminal, options, "Press spacebar");
     EXPECT_NE(ScreenText(terminal).find(c.title), std::string::npos) << ScreenText(terminal);
     EXPECT_NE(ScreenText(terminal).find(c.detail), std::string::npos) << ScreenText(terminal);
     Type(terminal, " ");
     EXPECT_EQ(WaitForExit(terminal), 255);
+    EXPECT_EQ(folder.Read("err.log"), std::string("taviron: ") + c.title + ": " + c.detail + "\n");
   }
 }
 
@@ -363,9 +379,9 @@ TEST(TavironEndToEnd, FatalErrorLineReachesALogAtOnce) {
   PtyOptions options = ProgramOptions(folder, {"\u65e5\u672c caf\u00e9.mnu"});
   options.stderr_file = (folder.path / "err.log").string();
   StartMenu(terminal, options, "Press spacebar");
-  EXPECT_NE(ScreenText(terminal).find("Can not open ?? CAF\u00c9.MNU"), std::string::npos)
+  EXPECT_NE(ScreenText(terminal).find("Can not open ?? caf\u00e9.mnu"), std::string::npos)
       << ScreenText(terminal);
-  const std::string line = "taviron: Can not open \u65e5\u672c CAF\u00c9.MNU: File not found\n";
+  const std::string line = "taviron: Can not open \u65e5\u672c caf\u00e9.mnu: File not found\n";
   EXPECT_EQ(folder.Read("err.log"), line);
   Type(terminal, " ");
   EXPECT_EQ(WaitForExit(terminal), 255);

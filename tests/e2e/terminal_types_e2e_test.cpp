@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -38,6 +39,13 @@ struct Sizes {
   int rows, columns;                  // at the start
   int resized_rows, resized_columns;  // after the resize
 };
+
+// Test listings show the terminal and the sizes, not the bytes of the structs.
+void PrintTo(const TerminalType& type, std::ostream* out) { *out << type.term; }
+void PrintTo(const Sizes& sizes, std::ostream* out) {
+  *out << sizes.columns << "x" << sizes.rows << " then " << sizes.resized_columns << "x"
+       << sizes.resized_rows;
+}
 
 // Where the terminal shows anything outside the PC screen: the first such
 // cell, empty when none.
