@@ -104,7 +104,7 @@ TEST(HeadlessRun, EachWayAMenuEndsGivesItsExitCode) {
       {{"--timeout=5", "--keys=wait:4000 Down wait:9000 Enter", "five.mnu"}, 2, ""},
       {{"--timeout=2", "--keys=", "missing.mnu"},
        255,
-       "taviron: Can not open MISSING.MNU: File not found\n"},
+       "taviron: Can not open missing.mnu: File not found\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments.front());
