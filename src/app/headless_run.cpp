@@ -1,6 +1,5 @@
 #include "app/headless_run.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "driver/program.h"
@@ -9,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/host_rules.h"
 #include "platform/native_files.h"
+#include "platform/utf8.h"
 
 namespace taviron {
 namespace {
@@ -61,14 +61,15 @@ std::string ScreenText(const Machine& machine) {
   return text;
 }
 
+// The text may hold what the user typed: nothing in it acts on a terminal.
 void ReportError(std::string_view program_name, std::string_view text) {
-  WriteStandardError(std::string(program_name) + ": " + std::string(text) + "\n");
+  WriteStandardError(std::string(program_name) + ": " + VisibleUtf8(text) + "\n");
 }
 
 }  // namespace
 
 int RunHeadless(const ProgramOptions& options, std::string_view keys, std::string_view program_name,
-                const MachineConfig& process, std::string* last_screen) {
+                const MachineConfig& process, TextWriter write_output, std::string* last_screen) {
   const KeyScript script = ParseKeyScript(keys, options.rows);
   if (!script.error.empty()) {
     ReportError(program_name, "--keys: " + script.error);
@@ -90,7 +91,7 @@ int RunHeadless(const ProgramOptions& options, std::string_view keys, std::strin
   }
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
-  if (options.screen) std::fputs(ScreenText(host.LastScreen(code)).c_str(), stdout);
+  if (options.screen) write_output(ScreenText(host.LastScreen(code)));
   if (last_screen != nullptr) *last_screen = ScreenText(host.LastScreen(code));
   return code;
 }

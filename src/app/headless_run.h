@@ -12,14 +12,18 @@
 
 namespace taviron {
 
+// Writes UTF-8 text to standard output as the program's platform does.
+using TextWriter = void (*)(std::string_view text);
+
 // Runs the program as the options say, typing the keys, on a machine with the
 // arguments (the options still in front), the environment and the folder of
 // `process`, and the screen a terminal would give it: the rows asked for,
 // colours unless NO_COLOR is set, a mouse. Writes the fatal error lines and "the keys ran
 // out" to standard error, prefixed with the program's name, and the screen
-// when asked to standard output, and also into last_screen when given;
+// when asked with write_output, and also into last_screen when given;
 // returns the exit code.
 int RunHeadless(const ProgramOptions& options, std::string_view keys, std::string_view program_name,
-                const MachineConfig& process, std::string* last_screen = nullptr);
+                const MachineConfig& process, TextWriter write_output,
+                std::string* last_screen = nullptr);
 
 }  // namespace taviron

@@ -1,11 +1,16 @@
 // taviron: the program on the user's terminal, for shell scripts that act on
 // its exit code. Sets up the PC from what the terminal offers and runs it.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -39,6 +44,24 @@ taviron::MachineConfig ConfigFor(taviron::MachineConfig config,
   return config;
 }
 
+void WriteStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// Standard input, output and error that are closed are opened on /dev/null
+// before anything else takes their numbers: a pipe or a file there would
+// get the lines meant for standard error.
+void OpenClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
 bool IsSet(const char* name, bool empty_counts) {
   const char* value = std::getenv(name);
   return value != nullptr && (empty_counts || *value != '\0');
@@ -54,8 +77,8 @@ int RunFromKeyFile(const taviron::ProgramOptions& options, const std::string& ke
     return kFatalExitCode;
   }
   std::string screen;
-  const int code =
-      taviron::RunHeadless(options, line.keys, "taviron", ConfigFor({}, arguments), &screen);
+  const int code = taviron::RunHeadless(options, line.keys, "taviron", ConfigFor({}, arguments),
+                                        WriteStandardOutput, &screen);
   if (IsSet("TAVIRON_SCREENFILE", false)) {
     std::string heading = "=== key line " + std::to_string(line.number) + " of " + key_file + ":";
     for (std::size_t i = 1; i < arguments.size(); ++i) heading += " " + arguments[i];
@@ -67,7 +90,10 @@ int RunFromKeyFile(const taviron::ProgramOptions& options, const std::string& ke
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Whatever fails unforeseen, running out of memory included, ends with the
+// fatal exit code and a line, never an abort.
+int main(int argc, char** argv) try {
+  OpenClosedStandardStreams();
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
   const std::vector<std::string> arguments(argv, argv + argc);
   const bool key_file = IsSet("TAVIRON_KEYFILE", false);
@@ -77,15 +103,18 @@ int main(int argc, char** argv) {
     return kFatalExitCode;
   }
   if (options.keys) {
-    return taviron::RunHeadless(options, *options.keys, "taviron", ConfigFor({}, arguments));
+    return taviron::RunHeadless(options, *options.keys, "taviron", ConfigFor({}, arguments),
+                                WriteStandardOutput);
   }
   if (key_file) return RunFromKeyFile(options, std::getenv("TAVIRON_KEYFILE"), arguments);
   std::string failure;
   int code = kFatalExitCode;
   {
     taviron::TerminalHost host;
-    failure = host.Open(
-        {.no_colour = IsSet("NO_COLOR", false), .no_mouse = IsSet("TAVIRON_NOMOUSE", true)});
+    const char* glyphs = std::getenv("TAVIRON_GLYPHS");
+    failure = host.Open({.no_colour = IsSet("NO_COLOR", false),
+                         .no_mouse = IsSet("TAVIRON_NOMOUSE", true),
+                         .glyphs = glyphs != nullptr ? glyphs : ""});
     if (failure.empty()) {
       try {
         code = taviron::RunProgram(host,
@@ -99,4 +128,10 @@ int main(int argc, char** argv) {
   }
   if (!failure.empty()) taviron::WriteStandardError("taviron: " + failure + "\n");
   return failure.empty() ? code : kFatalExitCode;
+} catch (const std::bad_alloc&) {
+  taviron::WriteStandardError("taviron: out of memory\n");
+  return kFatalExitCode;
+} catch (...) {
+  taviron::WriteStandardError("taviron: unexpected failure\n");
+  return kFatalExitCode;
 }

@@ -7,7 +7,7 @@
 
 #include "app/headless_run.h"
 #include "app/program_options.h"
-#include "app/version_answer.h"
+#include "app/win32_options.h"
 #include "driver/program.h"
 #include "hosts/win32/win32_host.h"
 
@@ -15,16 +15,16 @@ int main() {
   constexpr int kFatalExitCode = 255;
   const taviron::MachineConfig process = {.arguments = taviron::CommandLineArguments(),
                                           .environment = taviron::EnvironmentEntries()};
-  if (process.arguments.size() > 1 && process.arguments[1] == "--version") {
-    std::fputs(taviron::VersionAnswer("TAVIRON").c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : kFatalExitCode;
-  }
+  if (const auto answered = taviron::AnswerWin32Option(process.arguments)) return *answered;
   const taviron::ProgramOptions options = taviron::ReadProgramOptions(process.arguments, false);
   if (!options.error.empty()) {
     std::fprintf(stderr, "TAVIRON: %s\n", options.error.c_str());
     return kFatalExitCode;
   }
-  if (options.keys) return taviron::RunHeadless(options, *options.keys, "TAVIRON", process);
+  if (options.keys) {
+    return taviron::RunHeadless(options, *options.keys, "TAVIRON", process,
+                                taviron::WriteStandardOutput);
+  }
   std::string reason;
   auto host = taviron::Win32Host::Open(reason);
   if (!host) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace taviron {
 namespace {
 
@@ -76,7 +78,7 @@ ProgramOptions ReadProgramOptions(const std::vector<std::string>& arguments,
     ++options.option_count;
     if (argument == "--") break;
     std::string error = ReadOption(argument.substr(2), options);
-    if (options.error.empty()) options.error = std::move(error);
+    if (options.error.empty()) options.error = VisibleUtf8(error);  // what acts on a terminal shows
   }
   if (options.error.empty() && options.headless_only_given && !options.keys &&
       !keys_from_environment) {

@@ -23,7 +23,7 @@ struct ProgramOptions {
   bool headless_only_given = false;  // --screen or --rows, which need a headless run
   RunSettings settings;              // --timeout=SECONDS, --default=N
   std::size_t option_count = 0;      // the arguments after argument 0 taken ("--" included)
-  std::string error;                 // a usage error naming the option, or empty
+  std::string error;                 // a usage error naming the option (made visible), or empty
 };
 
 // Reads the options of the arguments (argument 0 the program's path).

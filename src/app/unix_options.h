@@ -1,8 +1,5 @@
-// The options a Unix user types that the program itself does not know:
-// "--help" and "-h" print the usage as plain text on standard output,
-// "--version" prints the version. They are answered before the terminal is
-// opened, so they need none: `taviron --help | less` works. The program's
-// own help requests ("/?", "?", "HELP" ...) still show its help screen.
+// "--help", "-h" and "--version" of the program on Unix terminals, answered
+// with the terminal program's usage (app/help_options.h).
 #pragma once
 
 #include <optional>

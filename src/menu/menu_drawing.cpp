@@ -95,7 +95,8 @@ ViewFocus FocusOn(const MenuRun& run, int n) {
                                  .top = n <= columns ? area.top : line.top,
                                  .right = n % columns == 0 ? area.right : line.right,
                                  .bottom = n >= first_of_last_row ? area.bottom : line.bottom};
-  return {.line = line, .surroundings = surroundings, .area = area};
+  return {
+      .line = line, .surroundings = surroundings, .area = area, .text_column = place.column - 1};
 }
 
 int RowBelowShadow(const MenuRun& run) {

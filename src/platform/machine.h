@@ -76,6 +76,9 @@ struct ViewFocus {
   CellRect line;
   CellRect surroundings;
   CellRect area;
+  // The column of the line's first text cell (after its marker): where a
+  // terminal leaves its cursor, for screen readers that follow the cursor.
+  int text_column = 0;
   bool operator==(const ViewFocus&) const = default;
 };
 

@@ -4,9 +4,9 @@
 // pipe, a device) but a directory, and is read, where the host allows it,
 // without blocking in the host's kernel, so that a pipe that delivers nothing
 // cannot hold the program beyond the reach of the keyboard and signals; a
-// record file must be a regular file, and a symbolic link to one is followed
-// only where no other user can have put it (see OpenHostRecords). Also the
-// program's own lines on standard error.
+// record file must be a regular file, reached through no symbolic link that
+// another user made (see OpenHostRecords). Also the program's own lines on
+// standard error.
 #pragma once
 
 #include <cstdint>
@@ -54,19 +54,18 @@ enum class HostAccess : std::uint8_t {
 };
 
 // Opens a record file for the access; null with errno set when it fails or
-// the file may not be used so (EACCES: no regular file, or a link that is not
-// safe to follow). A link is safe to follow when it belongs to the user
-// running the program or lies in a folder that only its owner may change (not
-// sticky, not writable by group or others); elsewhere, as in /tmp, another
-// user could have made it point at any of this user's files. Opening never
+// the file may not be used so (EACCES: no regular file, or a link on the way
+// that is not safe to follow). A link, the last part's or a folder's, is
+// safe to follow when it belongs to the user running the program or to root:
+// another user's link could point at any of this user's files. Opening never
 // waits for a device or a pipe.
 std::FILE* OpenHostRecords(const std::filesystem::path& path, HostAccess access);
 
-// Puts a new file holding the bytes under the path with no name of its own
-// before, so that a program killed meanwhile leaves nothing behind. Returns
-// 0, EEXIST when a file of that name exists (it is left as it is) or another
-// errno value; nothing when the host's file system cannot make a file without
-// a name, for the caller to write it under a temporary name instead.
+// Puts a new file holding the bytes under the path (its folder reached
+// through safe links only) with no name of its own before, so that a program killed meanwhile
+// leaves nothing behind. Returns 0, EEXIST when a file of that name exists (it is left as it is) or
+// another errno value; nothing when the host's file system cannot make a file without a name, for
+// the caller to write it under a temporary name instead.
 std::optional<int> LinkUnnamedFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes the text to standard error whole. A standard error that is a closed

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/native_files.h"
+#include "platform/safe_paths_posix.h"
 
 namespace taviron {
 namespace {
@@ -15,13 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as fopen creates files
-
-// A folder in which users other than its owner may make or replace entries.
-bool SharedFolder(const fs::path& folder) {
-  struct stat status {};
-  if (stat(folder.empty() ? "." : folder.c_str(), &status) != 0) return true;
-  return (status.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0;
-}
 
 int RecordFlags(HostAccess access) {
   const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
@@ -52,18 +46,11 @@ std::FILE* StreamOn(int fd, const char* mode) {
   return stream;
 }
 
-// A record file: a regular file, reached through a link only when the link
-// is safe to follow; opened without waiting, then switched to blocking.
+// A record file: a regular file, reached only through links that are safe
+// to follow (OpenBeneathSafeLinks); opened without waiting, then switched to
+// blocking.
 int OpenRecords(const fs::path& path, int flags) {
-  int fd = open(path.c_str(), flags | O_NOFOLLOW, kNewFileMode);
-  struct stat link {};
-  if (fd < 0 && errno == ELOOP && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (link.st_uid != geteuid() && SharedFolder(path.parent_path())) {
-      errno = EACCES;
-      return -1;
-    }
-    fd = open(path.c_str(), flags, kNewFileMode);
-  }
+  const int fd = OpenFollowingSafeLinks(path.string(), flags, kNewFileMode);
   if (fd < 0) return -1;
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -125,24 +112,25 @@ std::FILE* OpenHostRecords(const fs::path& path, HostAccess access) {
 
 // An unnamed file in the folder (O_TMPFILE), written whole, then linked to
 // the name through its /proc entry; link() never replaces an existing name.
+// The folder is reached through safe links only.
 std::optional<int> LinkUnnamedFile(const fs::path& path, std::string_view bytes) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) {
-    // EOPNOTSUPP: this file system has no unnamed files; EISDIR, EINVAL: nor
-    // has the kernel.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-    return errno;
-  }
-  int error = WriteAll(fd, bytes) ? 0 : ENOSPC;
-  if (error == 0) {
+  const FolderAndName place = OpenFolderOfLastPart(path.string());
+  if (place.folder < 0) return errno;
+  const int fd = openat(place.folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    error = WriteAll(fd, bytes) ? 0 : ENOSPC;
     const std::string entry = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      error = errno;
+    if (error == 0 &&
+        linkat(AT_FDCWD, entry.c_str(), place.folder, place.name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      error = errno == ENOENT ? EOPNOTSUPP : errno;  // ENOENT: no /proc to link from
     }
+    close(fd);
   }
-  close(fd);
-  if (error == ENOENT) return std::nullopt;  // no /proc to link from
+  close(place.folder);
+  // EOPNOTSUPP: this file system has no unnamed files; EISDIR, EINVAL: nor
+  // has the kernel.
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) return std::nullopt;
   return error;
 }
 

@@ -11,13 +11,14 @@ namespace taviron {
 
 // The host path for a name: as given when it exists, else each part matched
 // without regard to case where a match exists and kept as given where none
-// does (so a new file is created under the name as given).
+// does (so a new file is created under the name as given). In a folder that
+// others may write to, only an entry of the user or of root matches.
 std::filesystem::path HostPath(std::string_view name);
 
 // Text the host gave, such as a file name typed as an argument, as the PC's
-// screen shows it: on POSIX a name in UTF-8 as its code page 437 characters
-// ("?" where there is none), any other as its bytes; on Windows the text is
-// code page 437 already.
+// screen shows it: text in UTF-8 (the Windows command line always is) as its
+// code page 437 characters ("?" where there is none), any other as its bytes.
+// The one place where such text meets the PC's characters (host_text.cpp).
 std::string HostTextAsCp437(std::string_view text);
 
 // A file name the host gave, as messages on the PC's screen show it: on

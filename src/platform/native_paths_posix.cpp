@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -6,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/machine.h"
 #include "platform/native_paths.h"
+#include "platform/safe_paths_posix.h"
 #include "platform/utf8.h"
 
 namespace taviron {
@@ -43,13 +46,30 @@ std::vector<std::string> Parts(std::string_view name) {
   return parts;
 }
 
-// The entry of directory whose name matches part without regard to case.
+// A folder in which users other than its owner may make entries.
+bool OthersMayWrite(const fs::path& directory) {
+  struct stat status {};
+  return stat(directory.c_str(), &status) != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool MadeByUserOrRoot(const fs::path& entry) {
+  struct stat status {};
+  return lstat(entry.c_str(), &status) == 0 && OwnedByUserOrRoot(status.st_uid);
+}
+
+// The entry of directory whose name matches part without regard to case. In
+// a folder that others may write to, an entry another user made is no match:
+// it could stand in for a name this user means to create.
 fs::path MatchInDirectory(const fs::path& directory, const std::string& part) {
   std::error_code error;
   if (fs::exists(directory / part, error)) return directory / part;
+  const bool shared = OthersMayWrite(directory);
   const std::string wanted = Upper(part);
   for (const auto& entry : fs::directory_iterator(directory, error)) {
-    if (Upper(entry.path().filename().string()) == wanted) return entry.path();
+    if (Upper(entry.path().filename().string()) == wanted &&
+        (!shared || MadeByUserOrRoot(entry.path()))) {
+      return entry.path();
+    }
   }
   return directory / part;
 }
@@ -67,10 +87,6 @@ fs::path HostPath(std::string_view name) {
                                                 : fs::path(current);
   for (const std::string& part : parts) resolved = MatchInDirectory(resolved, part);
   return resolved;
-}
-
-std::string HostTextAsCp437(std::string_view text) {
-  return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text);
 }
 
 std::string ShownName(std::string_view name) { return HostTextAsCp437(name); }

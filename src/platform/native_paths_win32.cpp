@@ -5,16 +5,20 @@
 #include "platform/cp437_utf16.h"
 #include "platform/machine.h"
 #include "platform/native_paths.h"
+#include "platform/utf8.h"
 
 // Windows names need no matching: "\", drive letters and names in any case are
-// native. Names are code page 437 text and reach the file system as Unicode.
+// native. The program's arguments are UTF-8 (the command line read as
+// Unicode), which reaches the file system as the same Unicode name; any other
+// name is code page 437 text.
 namespace taviron {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path WidePath(std::string_view cp437_name) {
-  const std::u16string units = Cp437ToUtf16(cp437_name);
+fs::path WidePath(std::string_view name) {
+  if (IsUtf8(name)) return fs::path(std::u8string(name.begin(), name.end()));
+  const std::u16string units = Cp437ToUtf16(name);
   return fs::path(std::wstring(units.begin(), units.end()));
 }
 
@@ -27,10 +31,12 @@ fs::path HostPath(std::string_view name) {
   return path;
 }
 
-std::string HostTextAsCp437(std::string_view text) { return std::string(text); }
+std::string ShownName(std::string_view name) {
+  return UpperCaseName(HostTextAsCp437(name)).Str();
+}
 
-std::string ShownName(std::string_view name) { return UpperCaseName(name).Str(); }
-
-std::string ReportedName(std::string_view name) { return VisibleText(ShownName(name)); }
+std::string ReportedName(std::string_view name) {
+  return IsUtf8(name) ? UpperCaseUtf8Name(name) : VisibleText(UpperCaseName(name).View());
+}
 
 }  // namespace taviron

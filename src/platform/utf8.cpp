@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/text.h"
 #include "platform/cp437.h"
 
 namespace taviron {
@@ -97,6 +98,24 @@ std::string Utf8ToCp437(std::string_view text, std::size_t most) {
     const Utf8Character character = NextCharacter(text, position);
     if (!character.value) break;
     result += Cp437Character(*character.value);
+  }
+  return result;
+}
+
+std::string UpperCaseUtf8Name(std::string_view utf8) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < utf8.size()) {
+    const Utf8Character character = NextCharacter(utf8, position);
+    const char32_t value = character.value.value_or(0xFFFF);
+    const auto code = value < 0x80 ? static_cast<std::uint8_t>(value) : Cp437Code(value);
+    if (!code) {
+      result.append(character.bytes);
+      continue;
+    }
+    const char small = static_cast<char>(*code);
+    const std::uint8_t capital = UpperCaseName(std::string_view(&small, 1))[0];
+    AppendUtf8(result, capital == *code ? value : Cp437Glyph(capital));
   }
   return result;
 }

@@ -72,6 +72,7 @@ TEST(ProgramOptions, UsageErrorsNameTheOption) {
       {{"--keys=Enter", "--screen=yes"}, "--screen takes no value"},
       {{"--keys", "Enter"}, "--keys needs a script: --keys=SCRIPT"},
       {{"--x", "--y"}, "unknown option --x"},
+      {{"--\x1b[2J", "m.mnu"}, "unknown option --^[[2J"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments.front());

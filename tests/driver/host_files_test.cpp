@@ -131,11 +131,10 @@ TEST_F(HostFilesTest, SaveFileThatIsNoRegularFileIsNotUsed) {
   ::close(terminal);
 }
 
-// A save file link in a folder that others may write to is followed only
-// when it belongs to the user running the program: otherwise another user
-// could make a run by root overwrite one byte of any of root's files. Each
-// run starts on the entry saved at index 3 (4 when the file is read) and
-// chooses it.
+// A save file link is followed only when it belongs to the user running the
+// program or to root: otherwise another user could make a run by root
+// overwrite one byte of any of root's files. Each run starts on the entry
+// saved at index 3 (4 when the file is read) and chooses it.
 class SaveFileLinkTest : public HostFilesTest {
  protected:
   void SetUp() override {
@@ -175,7 +174,7 @@ class SaveFileLinkTest : public HostFilesTest {
   gid_t other_gid_ = 0;
 };
 
-TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhereNoOtherUserCanHaveMadeIt) {
+TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhenTheUserOrRootMadeIt) {
   constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;  // as /tmp
   constexpr fs::perms kGroupWritable =
       fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec;
@@ -193,8 +192,8 @@ TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhereNoOtherUserCanHaveMadeIt) {
       {"another user's link in /tmp, run by root", kShared, other, 0, false},
       {"another user's link in a group-writable folder", kGroupWritable, other, 0, false},
       {"root's own link in /tmp", kShared, 0, 0, true},
-      {"another user's link in root's own folder", kPrivate, other, 0, true},
-      {"root's link in /tmp, run by the other user", kShared, 0, other, false},
+      {"another user's link in root's own folder", kPrivate, other, 0, false},
+      {"root's link in /tmp, run by the other user", kShared, 0, other, true},
       {"the other user's own link in /tmp", kShared, other, other, true},
   };
   for (const auto& c : cases) {
@@ -208,6 +207,117 @@ TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhereNoOtherUserCanHaveMadeIt) {
     NewHost().Press(kUpKey).Press(kEnterKey);
     ASSERT_EQ(RunAs(c.runner, Path("links/link.sav").string()), 3);
     EXPECT_EQ(FileBytes("target.sav"), SaveBytes({{3, 3}})) << "written through the link";
+  }
+}
+
+// The attacks of another user on the save file's path, and the cases that
+// must keep working, run once by root and once by an ordinary user (the
+// victim): the victim's save file private/target.sav (index 3 holds 4) lies
+// in a folder only the victim may enter; shared/ is a folder everyone may
+// write to, as /tmp. Each run goes up two entries and chooses: from the
+// fourth to the second where the save file is the target, else from the
+// first (round the last) to the fourth. A row that is not followed must
+// leave every file unchanged.
+class SavePathAttackTest : public SaveFileLinkTest {
+ protected:
+  static constexpr uid_t kAttacker = 4321;  // a user with no rights of the victim's
+  static constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit;
+  static constexpr fs::perms kOpen = fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec;
+
+  // Makes a folder, file or link below the test folder, owned by the user.
+  void Folder(const std::string& name, uid_t owner, fs::perms mode) {
+    fs::create_directories(Path(name));
+    fs::permissions(Path(name), mode);
+    ASSERT_EQ(::chown(Path(name).c_str(), owner, other_gid_), 0);
+  }
+  void File(const std::string& name, uid_t owner, const std::string& bytes) {
+    WriteFile(name, bytes);
+    fs::permissions(Path(name), fs::perms::owner_read | fs::perms::owner_write |
+                                    fs::perms::group_read | fs::perms::group_write |
+                                    fs::perms::others_read | fs::perms::others_write);
+    ASSERT_EQ(::chown(Path(name).c_str(), owner, other_gid_), 0);
+  }
+  void Link(const std::string& name, const fs::path& target, uid_t owner) {
+    fs::create_symlink(target, Path(name));
+    ASSERT_EQ(::lchown(Path(name).c_str(), owner, other_gid_), 0);
+  }
+};
+
+TEST_F(SavePathAttackTest, OnlyTheUsersAndRootsLinksAndEntriesAreUsed) {
+  struct Scene {
+    uid_t victim;
+    uid_t attacker;
+  };
+  const struct {
+    const char* what;
+    std::function<void(const Scene&)> make;
+    std::string save_file;
+    bool followed;
+    const char* created;  // made by the run under the name as typed, when not followed
+  } cases[] = {
+      {"another user's link in a folder that user owns",
+       [this](const Scene& s) {
+         Folder("home_a", s.attacker, kOpen);
+         Link("home_a/menu.sav", Path("private/target.sav"), s.attacker);
+       },
+       "home_a/menu.sav", false, nullptr},
+      {"another user's file of another case in a shared folder",
+       [this](const Scene& s) {
+         File("shared/VSAVE.SAV", s.attacker, SaveBytes({{3, 4}}));
+       },
+       "shared/vsave.sav", false, "shared/vsave.sav"},
+      {"another user's folder of another case in a shared folder",
+       [this](const Scene& s) {
+         Folder("shared/MYDIR", s.attacker, fs::perms::all);
+         Link("shared/MYDIR/SAVE.SAV", Path("private/target.sav"), s.attacker);
+       },
+       "shared/mydir/save.sav", false, nullptr},
+      {"another user's link to a folder of the victim's",
+       [this](const Scene& s) { Link("shared/attlink", Path("private"), s.attacker); },
+       "shared/attlink/target.sav", false, nullptr},
+      {"the victim's link to another user's link",
+       [this](const Scene& s) {
+         Link("mine/save.sav", Path("shared/back.sav"), s.victim);
+         Link("shared/back.sav", Path("private/target.sav"), s.attacker);
+       },
+       "mine/save.sav", false, nullptr},
+      {"the victim's own link in a shared folder",
+       [this](const Scene& s) { Link("shared/own.sav", Path("private/target.sav"), s.victim); },
+       "shared/own.sav", true, nullptr},
+      {"root's link in a shared folder",
+       [this](const Scene&) { Link("shared/root.sav", Path("private/target.sav"), 0); },
+       "shared/root.sav", true, nullptr},
+      {"the victim's own link to a folder, in a shared folder",
+       [this](const Scene& s) { Link("shared/mylink", Path("private"), s.victim); },
+       "shared/mylink/target.sav", true, nullptr},
+      {"another case of the victim's own file in the victim's own folder", [](const Scene&) {},
+       "private/TARGET.SAV", true, nullptr},
+  };
+  const passwd* nobody = ::getpwnam("nobody");
+  for (const uid_t victim : {uid_t{0}, nobody->pw_uid}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (victim == 0 ? ", run by root" : ", run by a user"));
+      for (const char* folder : {"private", "shared", "mine"}) fs::remove_all(Path(folder));
+      fs::remove_all(Path("home_a"));
+      const Scene scene{victim, kAttacker};
+      Folder("private", victim, fs::perms::owner_all);
+      File("private/target.sav", victim, SaveBytes({{3, 4}}));
+      Folder("shared", 0, kShared);
+      Folder("mine", victim, kOpen);
+      c.make(scene);
+      const std::string attacker_file = FileBytes("shared/VSAVE.SAV");
+      NewHost().Press(kUpKey).Press(kUpKey).Press(kEnterKey);
+      EXPECT_EQ(RunAs(victim, Path(c.save_file).string()), c.followed ? 2 : 4);
+      EXPECT_EQ(FileBytes("private/target.sav"), SaveBytes({{3, c.followed ? 2 : 4}}));
+      EXPECT_EQ(FileBytes("shared/VSAVE.SAV"), attacker_file);
+      if (c.created == nullptr) continue;
+      struct stat created {};
+      ASSERT_EQ(::stat(Path(c.created).c_str(), &created), 0);
+      EXPECT_EQ(created.st_uid, victim);
+      EXPECT_EQ(FileBytes(c.created), SaveBytes({{3, 4}}));
+    }
   }
 }
 

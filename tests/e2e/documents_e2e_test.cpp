@@ -269,8 +269,8 @@ void RunGeneratedMenu(const std::string& script) {
                           .environment = {ProgramFolderOnPath()},
                           .directory = listed.string(),
                           .stdout_file = (folder.path / "chosen").string()});
-    ASSERT_TRUE(WaitForText(terminal, "Open which file?")) << ScreenText(terminal);
-    EXPECT_NE(ScreenText(terminal).find(";notes"), std::string::npos) << ScreenText(terminal);
+    // The highlighted first entry is the last part of the frame to arrive.
+    ASSERT_TRUE(WaitForText(terminal, ";notes")) << ScreenText(terminal);
     EXPECT_EQ(ScreenText(terminal).find("f18"), std::string::npos) << ScreenText(terminal);
     PressKey(terminal, c.key);
     PressKey(terminal, VTERM_KEY_ENTER);

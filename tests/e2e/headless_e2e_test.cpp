@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,13 @@ TEST(HeadlessRun, ABadScriptOrOptionIsRefusedBeforeTheRun) {
        "taviron: --rows=30: the rows are 25, 43 or 50\n"},
       {{"--keys=Enter", "--keys=Esc", "five.mnu", "1", "saved"},
        "taviron: --keys= is given twice\n"},
+      // What was typed shows, but nothing in it acts on a terminal.
+      {{"--keys=\x1b]0;PWN\a", "five.mnu", "1", "saved"},
+       "taviron: --keys: \"^[]0;PWN^G\": no such key\n"},
+      {{"--rows=\x1b[2J", "--keys=Enter", "five.mnu", "1", "saved"},
+       "taviron: --rows=^[[2J: the rows are 25, 43 or 50\n"},
+      {{"--keys=" + Lines("Up*9999", 101), "five.mnu", "1", "saved"},
+       "taviron: --keys: \"Up*9999\": a script types at most 1000000 inputs\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments.front());
@@ -223,6 +231,21 @@ TEST(HeadlessRun, ABadScriptOrOptionIsRefusedBeforeTheRun) {
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.out, "");
     EXPECT_FALSE(std::filesystem::exists(folder.path / "saved")) << "the program ran";
+  }
+}
+
+// A menu file that is a pipe nobody writes to waits for its writer; a
+// Ctrl-C in the script ends that wait as on a terminal, after the keys
+// before it.
+TEST(HeadlessRun, CtrlCInTheScriptEndsAWaitForTheMenuFile) {
+  Folder folder;
+  ASSERT_EQ(mkfifo((folder.path / "menu.fifo").c_str(), 0600), 0);
+  for (const char* keys : {"--keys=Ctrl-C", "--keys=Down*3 Ctrl-C Enter"}) {
+    SCOPED_TRACE(keys);
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = RunHeadless(folder, {keys, "menu.fifo"});
+    EXPECT_EQ(outcome.exit_code, 255);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   }
 }
 

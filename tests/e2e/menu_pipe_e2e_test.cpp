@@ -92,9 +92,8 @@ TEST(MenuPipeEndToEnd, PipesThatDeliverShowTheirMenu) {
     options.program = "/bin/bash";
     options.environment = {std::string("TAVIRON=") + TAVIRON_PROGRAM};
     StartInPty(terminal, options);
-    ASSERT_TRUE(WaitForText(terminal, "Three")) << ScreenText(terminal);
-    for (const char* shown : {"Piped menu", "One", "Two"}) {
-      EXPECT_NE(ScreenText(terminal).find(shown), std::string::npos) << shown;
+    for (const char* shown : {"Piped menu", "One", "Two", "Three"}) {
+      EXPECT_TRUE(WaitForText(terminal, shown)) << shown << "\n" << ScreenText(terminal);
     }
     Type(terminal, "\x1b[B\r");
     EXPECT_EQ(WaitForExit(terminal), 2);

@@ -119,8 +119,13 @@ void ReadOutput(PtyTerminal& terminal, int timeout) {
   const ssize_t count = read(terminal.master, chunk, sizeof chunk);
   if (count <= 0) return;
   terminal.output.append(chunk, static_cast<std::size_t>(count));
-  terminal.rendered +=
-      FeedWholeCharacters(terminal.vt, std::string_view(terminal.output).substr(terminal.rendered));
+  const std::string_view unseen = std::string_view(terminal.output).substr(terminal.rendered);
+  if (terminal.utf8) {
+    terminal.rendered += FeedWholeCharacters(terminal.vt, unseen);
+  } else {
+    vterm_input_write(terminal.vt, unseen.data(), unseen.size());
+    terminal.rendered += unseen.size();
+  }
 }
 
 int Remaining(Clock::time_point deadline) {
@@ -160,7 +165,8 @@ PtyTerminal::~PtyTerminal() {
 
 void StartInPty(PtyTerminal& terminal, const PtyOptions& options) {
   terminal.vt = vterm_new(options.rows, options.columns);
-  vterm_set_utf8(terminal.vt, 1);
+  terminal.utf8 = options.utf8;
+  vterm_set_utf8(terminal.vt, options.utf8 ? 1 : 0);
   vterm_output_set_callback(terminal.vt, SendToProgram, &terminal);
   terminal.screen = vterm_obtain_screen(terminal.vt);
   vterm_screen_set_callbacks(terminal.screen, &kCallbacks, &terminal);

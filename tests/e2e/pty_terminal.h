@@ -37,6 +37,7 @@ struct PtyOptions {
   std::string stdout_file;
   std::string stderr_file;
   JobControl job = JobControl::kSessionLeader;
+  bool utf8 = true;  // false: the terminal takes each byte as a character, 80h-9Fh as controls
 };
 
 struct PtyTerminal {
@@ -49,8 +50,9 @@ struct PtyTerminal {
   pid_t child = -1;  // the program, or the small shell that started it
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
-  std::string output;            // every byte the program wrote to the terminal
-  std::size_t rendered = 0;      // how many of them the emulator has seen
+  std::string output;        // every byte the program wrote to the terminal
+  std::size_t rendered = 0;  // how many of them the emulator has seen
+  bool utf8 = true;
   std::optional<int> exit_code;  // 128 + n for a program ended by signal n
   bool cursor_visible = true;
   int cursor_shape = 0;  // VTERM_PROP_CURSORSHAPE_*, 0 before the program sets one

@@ -238,6 +238,9 @@ TEST(SmallTerminalEndToEnd, ATerminalTooSmallForALineSaysSoUntilItIsResized) {
   ASSERT_TRUE(run.Resize(6, 35));
   ASSERT_TRUE(WaitForText(terminal, "terminal too small: 35x6")) << ScreenText(terminal);
   EXPECT_FALSE(run.Shows("Check every disk"));
+  ASSERT_TRUE(run.Resize(3, 12));
+  ASSERT_TRUE(WaitForText(terminal, "too small")) << ScreenText(terminal);
+  EXPECT_EQ(RowText(terminal, 0), "too small   ");
   ASSERT_TRUE(run.Resize(15, 80));
   ASSERT_TRUE(run.ViewOnceShown(2)) << ScreenText(terminal);
   EXPECT_FALSE(run.Shows("too small"));

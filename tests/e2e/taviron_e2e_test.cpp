@@ -388,6 +388,20 @@ TEST(TavironEndToEnd, FatalErrorLineReachesALogAtOnce) {
   EXPECT_EQ(folder.Read("err.log"), line) << "written once";
 }
 
+// Started with standard input, output and error closed, the program's own
+// descriptors take none of their numbers: a fatal error ends as any other.
+TEST(TavironEndToEnd, ClosedStandardStreamsChangeNoEnd) {
+  Folder folder;
+  PtyTerminal terminal;
+  PtyOptions options = ProgramOptions(folder, {"-c", "exec \"$0\" missing.mnu <&- >&- 2>&-"});
+  options.arguments.push_back(TAVIRON_PROGRAM);
+  options.program = "/bin/sh";
+  StartMenu(terminal, options, "Press spacebar");
+  EXPECT_NE(ScreenText(terminal).find("Can not open missing.mnu"), std::string::npos);
+  Type(terminal, " ");
+  EXPECT_EQ(WaitForExit(terminal), 255);
+}
+
 TEST(TavironEndToEnd, MenuWithoutEntriesLeavesItsErrorLineReadable) {
   Folder folder;
   folder.Write("empty.mnu", "Heading only\n\n\n");

@@ -4,13 +4,18 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "hosts/terminal/terminal_view.h"
 #include "platform/cp437.h"
@@ -90,6 +95,24 @@ TEST(TerminalHostEndToEnd, LoneEscArrivesWithinAFewDozenMilliseconds) {
   EXPECT_LT(elapsed, std::chrono::milliseconds(200));
 }
 
+// A key's bytes split by a slow link: 100 ms between ESC and the rest is Esc
+// and two characters after the usual 25 ms, one Up key with ESCDELAY longer.
+TEST(TerminalHostEndToEnd, EscDelaySetsHowLongAKeysBytesMayBeSplit) {
+  const struct {
+    const char* setting;
+    const char* codes;
+  } kCases[] = {{"ESCDELAY", "1b 5b 41 "}, {"ESCDELAY=1000", "00 48 "}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.setting);
+    PtyTerminal terminal;
+    StartProbe(terminal, ProbeOptions({c.setting}));
+    Type(terminal, "\x1b");
+    Pump(terminal, 100);
+    Type(terminal, "[A");
+    EXPECT_TRUE(KeysShow(terminal, c.codes)) << RowText(terminal, kKeysRow);
+  }
+}
+
 TEST(TerminalHostEndToEnd, MousePointsAtTheScreenCellShownAndButtonsAreSeen) {
   const struct {
     int rows, columns;    // the terminal's size
@@ -125,9 +148,10 @@ TEST(TerminalHostEndToEnd, NoMouseLeavesMouseReportingOff) {
 }
 
 // Wide characters need a UTF-8 character type even where the locale has none.
-TEST(TerminalHostEndToEnd, GlyphsShowAlsoUnderTheCLocale) {
+// A terminal that is UTF-8 under a locale that says otherwise.
+TEST(TerminalHostEndToEnd, GlyphsShowUnderTheCLocaleWhereUtf8IsForced) {
   PtyTerminal terminal;
-  StartProbe(terminal, ProbeOptions({"LANG", "LC_ALL=C"}));
+  StartProbe(terminal, ProbeOptions({"LANG", "LC_ALL=C", "TAVIRON_GLYPHS=utf8"}));
   for (const int code : {0x01, 0x1B, 0x7F, 0xB0, 0xC9, 0xE0, 0xFE}) {
     EXPECT_EQ(CellAt(terminal, code / 32, code % 32).chars[0],
               Cp437Glyph(static_cast<std::uint8_t>(code)))
@@ -161,30 +185,103 @@ TEST(TerminalHostEndToEnd, CursorFollowsTheProgramsShape) {
   }));
 }
 
+// A terminal type whose restore strings are longer than any fixed buffer:
+// its rmcup leaves the alternate screen after 300 bytes of attribute resets.
+// Returns the TERMINFO folder to run with and TERM=long-restore.
+std::string LongRestoreTerminfo() {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("taviron-terminfo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::string resets;
+  for (int i = 0; i < 100; ++i) resets += "\\E[m";
+  std::ofstream(folder / "long-restore.src")
+      << "long-restore|restore strings of more than 256 bytes,\n\trmcup=" << resets
+      << "\\E[?1049l, use=xterm-256color,\n";
+  const std::string compile =
+      "tic -x -o " + folder.string() + " " + (folder / "long-restore.src").string();
+  EXPECT_EQ(std::system(compile.c_str()), 0);
+  return folder.string();
+}
+
+// Every way the program can end puts the terminal back: keys, the signals it
+// acts on, every other signal whose default action ends a process (the
+// real-time ones too), and a crash on a terminal whose restore text is long.
 TEST(TerminalHostEndToEnd, EveryEndRestoresTheTerminal) {
+  const std::string terminfo = LongRestoreTerminfo();
+  const std::vector<std::string> long_restore = {"TERMINFO=" + terminfo, "TERM=long-restore"};
   const struct {
     const char* name;
     std::string keys;
     int signal_number;
     int exit_code;
+    std::vector<std::string> environment;
   } kCases[] = {
-      {"ordinary end", "Q", 0, 42},
-      {"Ctrl-C", "\x03", 0, 255},
-      {"SIGINT", "", SIGINT, 255},
-      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
-      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT},
-      {"SIGTERM in a timed wait", "W", SIGTERM, 128 + SIGTERM},
+      {"ordinary end", "Q", 0, 42, {}},
+      {"Ctrl-C", "\x03", 0, 255, {}},
+      {"SIGINT", "", SIGINT, 255, {}},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM, {}},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP, {}},
+      {"SIGQUIT", "", SIGQUIT, 128 + SIGQUIT, {}},
+      {"SIGTERM in a timed wait", "W", SIGTERM, 128 + SIGTERM, {}},
+      {"SIGTRAP", "", SIGTRAP, 128 + SIGTRAP, {}},
+      {"SIGSTKFLT", "", SIGSTKFLT, 128 + SIGSTKFLT, {}},
+      {"SIGIO", "", SIGIO, 128 + SIGIO, {}},
+      {"SIGPWR", "", SIGPWR, 128 + SIGPWR, {}},
+      {"SIGSYS", "", SIGSYS, 128 + SIGSYS, {}},
+      {"first real-time signal", "", SIGRTMIN, 128 + SIGRTMIN, {}},
+      {"second real-time signal", "", SIGRTMIN + 1, 128 + SIGRTMIN + 1, {}},
+      {"real-time signal 50", "", 50, 128 + 50, {}},
+      {"last real-time signal", "", SIGRTMAX, 128 + SIGRTMAX, {}},
+      {"SIGSEGV, restore text over 256 bytes", "", SIGSEGV, 128 + SIGSEGV, long_restore},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     PtyTerminal terminal;
-    StartProbe(terminal);
+    StartProbe(terminal, ProbeOptions(c.environment));
     Type(terminal, c.keys);
     if (!c.keys.empty()) Pump(terminal, 50);
     if (c.signal_number != 0) kill(terminal.child, c.signal_number);
     EXPECT_EQ(WaitForExit(terminal, 2000), c.exit_code);
     ExpectTerminalRestored(terminal, FreshTerminalModes());
+  }
+  std::filesystem::remove_all(terminfo);
+}
+
+// A terminal that stops reading (a stalled link) fills its buffer and then
+// takes no more output: the signals that end the program still end it within
+// a second, with the terminal's modes put back. The test reads nothing
+// meanwhile; resizes make the probe redraw its whole screen each time.
+TEST(TerminalHostEndToEnd, SignalsEndARunWhoseTerminalStoppedReading) {
+  const struct {
+    int signal_number;
+    int exit_code;
+  } kCases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}, {SIGINT, 255}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(strsignal(c.signal_number));
+    PtyTerminal terminal;
+    StartProbe(terminal);
+    for (int resize = 0; resize < 60; ++resize) {
+      ResizeTerminal(terminal, 25 + resize % 2, 80);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int queued = 0;
+    ioctl(terminal.master, FIONREAD, &queued);
+    EXPECT_GT(queued, 0) << "the probe's output waits for the test";
+    kill(terminal.child, c.signal_number);
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(terminal.child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(ended, terminal.child) << "still running after a second";
+    terminal.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    EXPECT_EQ(*terminal.exit_code, c.exit_code);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal.master, &after), 0);
+    EXPECT_EQ(after.c_lflag, FreshTerminalModes().c_lflag);
   }
 }
 

@@ -123,8 +123,10 @@ int Probe(TerminalHost& host) {
 int main() {
   taviron::TerminalHost host;
   const char* no_colour = std::getenv("NO_COLOR");
+  const char* glyphs = std::getenv("TAVIRON_GLYPHS");
   const std::string failure = host.Open({.no_colour = no_colour != nullptr && *no_colour != '\0',
-                                         .no_mouse = std::getenv("TAVIRON_NOMOUSE") != nullptr});
+                                         .no_mouse = std::getenv("TAVIRON_NOMOUSE") != nullptr,
+                                         .glyphs = glyphs != nullptr ? glyphs : ""});
   if (!failure.empty()) {
     std::fprintf(stderr, "terminal_probe: %s\n", failure.c_str());
     return 255;

@@ -65,6 +65,8 @@ std::string MarkOutside(const PtyTerminal& terminal, const ScreenPlacement& plac
   return {};
 }
 
+constexpr std::uint8_t kHighlightedMarker = 0x10;  // ►
+
 using TypeAndSizes = std::tuple<TerminalType, Sizes>;
 
 std::string CaseName(const testing::TestParamInfo<TypeAndSizes>& tried) {
@@ -85,13 +87,23 @@ class TerminalTypeTest : public testing::TestWithParam<TypeAndSizes> {
         .rows = sizes_.rows, .columns = sizes_.columns, .depth = type_.depth, .mouse = type_.mouse};
     const PcScreen screen = ReferenceScreen(folder_, {"types.mnu"}, facts, keys_);
     const ScreenPlacement place = PlaceScreen(screen.rows, rows, columns);
+    const auto marker =
+        std::find_if(screen.cells.begin(), screen.cells.end(),
+                     [](std::uint16_t cell) { return (cell & 0xFF) == kHighlightedMarker; });
+    ASSERT_NE(marker, screen.cells.end());
+    const auto at = static_cast<int>(marker - screen.cells.begin());
+    const VTermPos choice = {at / 80 - place.first_row + place.top,
+                             at % 80 + 1 - place.first_column + place.left};
     std::string differences;
     const bool same = PumpUntil(terminal_, [&] {
       differences = Differences(terminal_, screen, place.first_row,
                                 place.first_row + place.rows - 1, place.top, place.left);
-      return differences.empty();
+      const VTermPos cursor = CursorPosition(terminal_);
+      return differences.empty() && cursor.row == choice.row && cursor.col == choice.col;
     });
     EXPECT_TRUE(same) << differences << "\n" << ScreenText(terminal_);
+    EXPECT_EQ(CursorPosition(terminal_).row, choice.row) << "the cursor on the choice";
+    EXPECT_EQ(CursorPosition(terminal_).col, choice.col) << "the cursor on the choice";
     EXPECT_EQ(MarkOutside(terminal_, place, rows, columns), "") << ScreenText(terminal_);
   }
 

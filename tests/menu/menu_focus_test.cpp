@@ -94,13 +94,14 @@ TEST_F(MenuFocusTest, TheFocusIsTheHighlightedPickInsideItsSurroundingsInsideThe
     SCOPED_TRACE(c.name);
     const Machine& machine = WaitingAfterKeys(c);
     ASSERT_TRUE(machine.view_focus.has_value());
-    const auto& [line, around, area] = *machine.view_focus;
+    const auto& [line, around, area, text_column] = *machine.view_focus;
 
     EXPECT_EQ(line.top, line.bottom);
     EXPECT_EQ(ScreenChar(line.left + 1, line.top + 1, machine), kHighlightMarker);
     const std::string text = c.layout.topics[static_cast<std::size_t>(c.highlighted - 1)];
     EXPECT_NE(ScreenSpan(line.left + 2, line.right + 1, line.top + 1, machine).find(text),
               std::string::npos);
+    EXPECT_EQ(ScreenChar(text_column, line.top + 1, machine), kHighlightMarker);
     for (int column = line.left; column <= line.right; ++column) {
       EXPECT_EQ(Background(column, line.top, machine), defaults.HighlightBg) << column;
     }

@@ -116,9 +116,15 @@ bool AddWord(std::string_view word, int rows, KeyScript& script) {
     repeats = *count;
     word = word.substr(0, star);
   }
-  const std::optional<KeyScriptStep> step = StepOf(word, rows, script.error);
+  std::optional<KeyScriptStep> step = StepOf(word, rows, script.error);
   if (!step) return false;
-  script.steps.insert(script.steps.end(), static_cast<std::size_t>(repeats), *step);
+  if (static_cast<std::uint32_t>(repeats) > kMostScriptInputs - script.inputs) {
+    script.error = "a script types at most " + std::to_string(kMostScriptInputs) + " inputs";
+    return false;
+  }
+  script.inputs += static_cast<std::uint32_t>(repeats);
+  step->times = static_cast<std::uint32_t>(repeats);
+  script.steps.push_back(*step);
   return true;
 }
 
@@ -164,6 +170,7 @@ void ScriptSteps(MemoryHost& host, const std::vector<KeyScriptStep>& steps) {
         host.Pause(step.milliseconds);
         break;
     }
+    host.Repeat(step.times);
   }
 }
 

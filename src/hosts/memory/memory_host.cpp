@@ -44,6 +44,11 @@ MemoryHost& MemoryHost::Pause(std::uint32_t milliseconds) {
   return *this;
 }
 
+MemoryHost& MemoryHost::Repeat(std::uint32_t times) {
+  if (!script_.empty()) script_.back().times = times;
+  return *this;
+}
+
 void MemoryHost::Finish(const Machine& machine, int exit_code) {
   exit_code_ = exit_code;
   if (!script_exhausted_) final_machine_ = machine;
@@ -55,6 +60,10 @@ bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> dea
   release_at_.reset();
   SetMouseButtons(machine, 0);
   return true;
+}
+
+void MemoryHost::TakeFront() {
+  if (--script_.front().times == 0) script_.pop_front();
 }
 
 void MemoryHost::Deliver(Machine& machine, const Step& step) {
@@ -85,18 +94,21 @@ void MemoryHost::Deliver(Machine& machine, const Step& step) {
 
 bool MemoryHost::DeliverBefore(Machine& machine, std::uint64_t deadline) {
   while (!script_.empty() && script_.front().kind == Step::Kind::kPause) {
-    Step& pause = script_.front();
+    const Step pause = script_.front();
+    TakeFront();
     if (now_ + pause.milliseconds > deadline) {
-      pause.milliseconds -= static_cast<std::uint32_t>(deadline - now_);
+      Step rest = pause;  // what is left of this one pause
+      rest.times = 1;
+      rest.milliseconds -= static_cast<std::uint32_t>(deadline - now_);
+      script_.push_front(rest);
       now_ = deadline;
       return false;
     }
     now_ += pause.milliseconds;
-    script_.pop_front();
   }
   if (script_.empty()) return false;
   const Step step = script_.front();
-  script_.pop_front();
+  TakeFront();
   Deliver(machine, step);
   return true;
 }
@@ -113,7 +125,7 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
   }
   while (!script_.empty()) {
     const Step step = script_.front();
-    script_.pop_front();
+    TakeFront();
     if (step.kind == Step::Kind::kPause) {
       now_ += step.milliseconds;
       continue;
@@ -124,6 +136,17 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
   script_exhausted_ = true;
   final_machine_ = machine;
   return WaitResult::End(kScriptExhaustedExitCode);
+}
+
+WaitResult MemoryHost::WaitForFile(Machine& machine, WaitableFile file) {
+  const bool break_ahead = std::ranges::any_of(
+      script_, [](const Step& step) { return step.kind == Step::Kind::kBreak; });
+  if (!break_ahead) return Host::WaitForFile(machine, file);
+  while (!machine.break_pending) {
+    const WaitResult result = Wait(machine, std::nullopt);
+    if (result.kind == WaitResult::Kind::kEnd) return result;
+  }
+  return WaitResult::Input();
 }
 
 std::uint8_t ScreenChar(int column, int row, const Machine& machine) {

@@ -38,10 +38,17 @@ class MemoryHost : public Host {
   // that lasts until then (any wait without a deadline does).
   MemoryHost& Click(std::uint8_t buttons);
   static constexpr std::uint32_t kClickMilliseconds = 100;
+  // The input scripted last happens this many times in all, held as one
+  // step with its count.
+  MemoryHost& Repeat(std::uint32_t times);
 
   std::uint64_t Now() override { return now_; }
   void Present(const Machine&) override { ++presents_; }
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override;
+  // A wait for a file while the script holds a Ctrl-Break: the inputs up to
+  // it arrive meanwhile, as typed on a terminal, and the break ends the wait.
+  // Without one the file alone is waited for.
+  WaitResult WaitForFile(Machine& machine, WaitableFile file) override;
   void Finish(const Machine& machine, int exit_code) override;
 
   std::optional<int> exit_code() const { return exit_code_; }
@@ -70,11 +77,15 @@ class MemoryHost : public Host {
     int column = 0, row = 0;  // 1-based cell
     std::uint8_t buttons = 0;
     std::uint32_t milliseconds = 0;
+    std::uint32_t times = 1;  // the step happens this often in a row
   };
 
   // Lets go of the clicked buttons when the wait lasts until the release is
   // due; true when it did.
   bool ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline);
+  // The front step happened once more: gone when it happened as often as it
+  // repeats.
+  void TakeFront();
   void Deliver(Machine& machine, const Step& step);
   // A wait until the deadline: the pauses in front of the next input pass, as
   // far as the deadline; the input after them is delivered when they passed

@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kEsc = 0x1B;
 constexpr std::uint8_t kBlank = 0x20;
-constexpr char kRepeatProbe = 'X';  // the character rep is expanded with
 
 // setf/setb number colours as the PC does (1 blue, 4 red).
 short InColourOrder(int colour, bool pc_order) {
@@ -52,16 +51,6 @@ void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& par
   }
 }
 
-// A cell's glyph in UTF-8; the ASCII part of code page 437 as it is.
-void AppendGlyph(std::string& out, std::uint16_t cell) {
-  const auto code = static_cast<std::uint8_t>(cell);
-  if (code >= 0x20 && code < 0x7F) {
-    out += static_cast<char>(code);
-  } else {
-    AppendUtf8(out, Cp437Glyph(code));
-  }
-}
-
 }  // namespace
 
 CapabilityParts SplitSgr(std::string_view text) {
@@ -87,13 +76,13 @@ CapabilityParts SplitSgr(std::string_view text) {
 }
 
 FrameEncoder::FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows,
-                           int columns)
+                           int columns, const GlyphChoice& glyphs)
     : capabilities_(capabilities),
       rows_(rows),
       columns_(columns),
       moves_(capabilities),
-      repeat_(capabilities.repeat, kRepeatProbe),
-      shortest_repeat_(repeat_.present() ? repeat_.Length(2) : 0),
+      glyphs_(glyphs, capabilities.line_drawing),
+      erase_(capabilities.erase_characters),
       insert_blanks_(capabilities.insert_blanks) {
   const int without_colour =
       depth == ColourDepth::kNone ? 0 : capabilities.attributes_without_colour;
@@ -129,6 +118,11 @@ void FrameEncoder::Resize(int rows, int columns) {
 void FrameEncoder::Forget() {
   cursor_ = {};
   pen_known_ = false;
+  line_drawing_ = -1;
+}
+
+void FrameEncoder::EndLineDrawing(std::string& out) {
+  if (glyphs_.mode() == GlyphMode::kLineDrawing) SwitchLineDrawing(out, false);
 }
 
 std::uint16_t FrameEncoder::ShownForm(std::uint16_t cell) const {
@@ -138,7 +132,8 @@ std::uint16_t FrameEncoder::ShownForm(std::uint16_t cell) const {
 }
 
 void FrameEncoder::DrawAll(std::string& out, const ScreenPlacement& place,
-                           std::span<std::uint16_t> shown, std::span<const std::uint16_t> cells) {
+                           std::span<std::uint16_t> shown, std::span<const std::uint16_t> cells,
+                           int last_row) {
   Pen pen;
   const std::uint16_t cleared = ClearedCell(place, cells, pen);
   UsePen(out, pen);
@@ -149,7 +144,7 @@ void FrameEncoder::DrawAll(std::string& out, const ScreenPlacement& place,
         static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
     std::fill_n(shown.begin() + static_cast<std::ptrdiff_t>(first), place.columns, cleared);
   }
-  DrawChanges(out, place, shown, cells);
+  DrawChanges(out, place, shown, cells, last_row);
 }
 
 // What the cleared terminal shows, and the pen to clear with: blank in the
@@ -172,8 +167,7 @@ std::uint16_t FrameEncoder::ClearedCell(const ScreenPlacement& place,
   int best = -1;
   for (int attribute = 0; attribute < 256; ++attribute) {
     const Pen& candidate = pens_[static_cast<std::size_t>(attribute)];
-    const bool erasable = !candidate.bold && !candidate.blink && !candidate.reverse &&
-                          (coloured || candidate == Pen{});
+    const bool erasable = Erases(candidate) && (coloured || candidate == Pen{});
     const int count = blanks[static_cast<std::size_t>(attribute)];
     if (erasable && count > 0 && (best < 0 || count > blanks[static_cast<std::size_t>(best)])) {
       best = attribute;
@@ -188,15 +182,20 @@ std::uint16_t FrameEncoder::ClearedCell(const ScreenPlacement& place,
 }
 
 void FrameEncoder::DrawChanges(std::string& out, const ScreenPlacement& place,
-                               std::span<std::uint16_t> shown,
-                               std::span<const std::uint16_t> cells) {
+                               std::span<std::uint16_t> shown, std::span<const std::uint16_t> cells,
+                               int last_row) {
   const auto columns = static_cast<std::size_t>(place.columns);
-  for (int row = 0; row < place.rows; ++row) {
+  const auto draw = [&](int row) {
     const auto first =
         static_cast<std::size_t>((place.first_row + row) * kScreenColumns + place.first_column);
     DrawRow(out, place.top + row, place.left, shown.subspan(first, columns),
             cells.subspan(first, columns));
+  };
+  const int last = last_row - place.first_row;
+  for (int row = 0; row < place.rows; ++row) {
+    if (row != last) draw(row);
   }
+  if (last >= 0 && last < place.rows) draw(last);
 }
 
 // The changed cells of one row of the placement, which starts at the
@@ -231,46 +230,57 @@ void FrameEncoder::DrawRow(std::string& out, int row, int left, std::span<std::u
 
 // Writes the changed cells from `column` on in the colours of the first, up
 // to one that is unchanged or coloured otherwise, where the cursor is; one
-// pen for all of them. Returns the column after them.
+// pen for all of them. A run of blanks on the way may be erased instead,
+// which leaves the cursor at its start. Returns the column after the cells
+// written or erased.
 std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> shown_row,
                                    std::span<const std::uint16_t> cells_row, std::size_t column) {
   const std::uint16_t first = ShownForm(cells_row[column]);
   UsePen(out, pens_[first >> 8]);
   std::size_t index = column;
+  std::size_t erased = 0;
   while (index < cells_row.size()) {
     const std::uint16_t cell = ShownForm(cells_row[index]);
     if (cell >> 8 != first >> 8 || shown_row[index] == cell) break;
+    erased = EraseBlanks(out, shown_row.subspan(index), cells_row.subspan(index));
+    if (erased > 0) break;
     AppendGlyph(out, cell);
     shown_row[index] = cell;
     ++index;
-    index += Repeat(out, cell, shown_row.subspan(index), cells_row.subspan(index));
   }
   Advance(static_cast<int>(index - column));
-  return index;
+  return index + erased;
 }
 
-// Writes the cell just written again over the changed cells after it that
-// are to show it too, with the terminal's repeat (rep) where that at least
-// halves the bytes (for fewer a terminal parses text as fast); `shown_after`
-// then holds them. Returns how many; the cursor is left to the caller.
-std::size_t FrameEncoder::Repeat(std::string& out, std::uint16_t cell,
-                                 std::span<std::uint16_t> shown_after,
-                                 std::span<const std::uint16_t> cells_after) {
-  if (!repeat_.present()) return 0;
+// Erases the changed blanks from the first cell on (ech) where that at
+// least halves the bytes of writing them (moving over them included when a
+// changed cell follows; for fewer a terminal parses text as fast) and the
+// pen erases to what they show; `shown_after` then holds them. Returns how
+// many.
+std::size_t FrameEncoder::EraseBlanks(std::string& out, std::span<std::uint16_t> shown_after,
+                                      std::span<const std::uint16_t> cells_after) {
+  const std::uint16_t blank = ShownForm(cells_after.front());
+  // Right after a wrap the cursor may still stand on the row before.
+  if (!erase_.present() || cursor_.wrapped || (blank & 0xFF) != kBlank || !Erases(pen_)) return 0;
   std::size_t count = 0;
-  while (count < cells_after.size() && ShownForm(cells_after[count]) == cell &&
-         shown_after[count] != cell) {
+  while (count < cells_after.size() && ShownForm(cells_after[count]) == blank &&
+         shown_after[count] != blank) {
     ++count;
   }
-  if (count == 0) return 0;
-  const int copies = static_cast<int>(count + 1);
-  const std::size_t glyph_length = Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
-  // The shortest rep first: most runs are too short for any.
-  if (2 * shortest_repeat_ > count * glyph_length) return 0;
-  if (2 * repeat_.Length(copies) > count * glyph_length) return 0;
-  repeat_.Append(out, copies);
-  std::fill_n(shown_after.begin(), count, cell);
+  const bool changed_after =
+      count < cells_after.size() && shown_after[count] != ShownForm(cells_after[count]);
+  const auto length = static_cast<int>(count);
+  if (2 * (erase_.Length(length) + (changed_after ? moves_.ShortestAcross() : 0)) > count) return 0;
+  erase_.Append(out, length);
+  std::fill_n(shown_after.begin(), count, blank);
   return count;
+}
+
+// Erased cells show blank in the pen's background where erasing takes it
+// (bce), else in the terminal's default colours; no attribute shows on them.
+bool FrameEncoder::Erases(const Pen& pen) const {
+  return !pen.bold && !pen.blink && !pen.reverse &&
+         (capabilities_.erase_keeps_background || pen == Pen{});
 }
 
 // Reaches a cell on the cursor's row by writing again the unchanged cells
@@ -286,7 +296,7 @@ bool FrameEncoder::RewriteGap(std::string& out, int row, int column, int left,
   for (std::size_t index = first; index < end; ++index) {
     const std::uint16_t cell = ShownForm(cells_row[index]);
     if (shown_row[index] != cell || pens_[cell >> 8] != pen_) return false;
-    length += Utf8Length(Cp437Glyph(static_cast<std::uint8_t>(cell)));
+    length += GlyphLength(cell);
   }
   if (length > moves_.ShortestAcross() &&
       length > moves_.Cheapest(KnownPlace(), {.row = row, .column = column}).length) {
@@ -394,6 +404,32 @@ void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
   UsePen(out, pens_[shown >> 8]);
   AppendGlyph(out, shown);
   Advance(1);
+}
+
+// A cell's glyph as the terminal takes it: UTF-8, or a byte, with the
+// line-drawing set switched on or off for it.
+void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) {
+  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
+  if (glyphs_.mode() == GlyphMode::kUtf8) {
+    AppendUtf8(out, character);
+    return;
+  }
+  const TerminalGlyph glyph = glyphs_.Encode(character);
+  if (glyphs_.mode() == GlyphMode::kLineDrawing) SwitchLineDrawing(out, glyph.line_drawing);
+  out.append(glyph.bytes.data(), glyph.length);
+}
+
+std::size_t FrameEncoder::GlyphLength(std::uint16_t cell) {
+  const char32_t character = CellCharacter(static_cast<std::uint8_t>(cell));
+  return glyphs_.mode() == GlyphMode::kUtf8 ? Utf8Length(character)
+                                            : glyphs_.Encode(character).length;
+}
+
+void FrameEncoder::SwitchLineDrawing(std::string& out, bool on) {
+  const int wanted = on ? 1 : 0;
+  if (line_drawing_ == wanted) return;
+  out += on ? capabilities_.enter_line_drawing : capabilities_.leave_line_drawing;
+  line_drawing_ = wanted;
 }
 
 // Where the cursor goes after cells were written on its row: on by as many

@@ -17,6 +17,7 @@
 #include "hosts/terminal/cursor_moves.h"
 #include "hosts/terminal/numeric_capability.h"
 #include "hosts/terminal/terminal_database.h"
+#include "hosts/terminal/terminal_glyphs.h"
 #include "hosts/terminal/terminal_view.h"
 
 namespace taviron {
@@ -50,13 +51,17 @@ constexpr std::uint16_t kUnknownCell = 0;
 class FrameEncoder {
  public:
   // `capabilities` must outlive the encoder.
-  FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows, int columns);
+  FrameEncoder(const TerminalCapabilities& capabilities, ColourDepth depth, int rows, int columns,
+               const GlyphChoice& glyphs = {});
 
   // The terminal's new size; where the cursor is becomes unknown.
   void Resize(int rows, int columns);
   // After output that is not a frame: where the cursor is and what the
   // terminal writes with are unknown, so the next move is absolute.
   void Forget();
+  GlyphMode glyph_mode() const { return glyphs_.mode(); }
+  // The terminal's own character set again where the line-drawing set is on.
+  void EndLineDrawing(std::string& out);
 
   // The form of a PC cell (character, attribute in the high byte) in the copy
   // of what the terminal shows: cells that look alike by their character
@@ -66,11 +71,12 @@ class FrameEncoder {
 
   // `shown` and `cells` hold whole PC screens, 80 cells a row; the placement
   // says which of them the terminal shows where. DrawAll clears the terminal
-  // first; both leave `shown` equal to what the terminal shows.
+  // first; both leave `shown` equal to what the terminal shows. The screen
+  // row `last_row` (if shown) is drawn after the others.
   void DrawAll(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
-               std::span<const std::uint16_t> cells);
+               std::span<const std::uint16_t> cells, int last_row = -1);
   void DrawChanges(std::string& out, const ScreenPlacement& place, std::span<std::uint16_t> shown,
-                   std::span<const std::uint16_t> cells);
+                   std::span<const std::uint16_t> cells, int last_row = -1);
 
   void MoveTo(std::string& out, int row, int column);
   void UsePen(std::string& out, const Pen& pen);
@@ -94,8 +100,12 @@ class FrameEncoder {
                   std::span<const std::uint16_t> shown_row,
                   std::span<const std::uint16_t> cells_row);
   void DrawLastCell(std::string& out, std::uint16_t cell, std::uint16_t before);
-  std::size_t Repeat(std::string& out, std::uint16_t cell, std::span<std::uint16_t> shown_after,
-                     std::span<const std::uint16_t> cells_after);
+  std::size_t EraseBlanks(std::string& out, std::span<std::uint16_t> shown_after,
+                          std::span<const std::uint16_t> cells_after);
+  bool Erases(const Pen& pen) const;
+  void AppendGlyph(std::string& out, std::uint16_t cell);
+  std::size_t GlyphLength(std::uint16_t cell);
+  void SwitchLineDrawing(std::string& out, bool on);
   void Advance(int cells);
   const CapabilityParts& ColourParts(std::array<std::optional<CapabilityParts>, 16>& parts,
                                      const std::string& capability, short colour);
@@ -109,8 +119,9 @@ class FrameEncoder {
   bool pen_known_ = false;
   Pen pen_;
   CursorMoves moves_;
-  NumericCapability repeat_;     // rep, the character left out
-  std::size_t shortest_repeat_;  // bytes of rep for two copies
+  GlyphEncoder glyphs_;
+  int line_drawing_ = -1;    // the line-drawing set is on (1), off (0), or unknown (-1)
+  NumericCapability erase_;  // ech
   NumericCapability insert_blanks_;
   std::array<Pen, 256> pens_{};
   std::array<bool, 256> hidden_{};

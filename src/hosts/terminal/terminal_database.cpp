@@ -13,25 +13,23 @@ bool Present(const char* value) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
-// tputs hands its bytes to a callback that has no context of its own; they
-// go to this string during one call.
-thread_local std::string* t_padded = nullptr;
-
-int AppendPaddedByte(int byte) {
-  t_padded->push_back(static_cast<char>(byte));
-  return byte;
-}
-
-// Padding ("$<5>") is for tputs to turn into delay characters, or into
-// nothing where the terminal needs none.
+// Padding ("$<5>", "$<5000*/>") asks for a delay after a string: pad
+// characters or a sleep, which a terminal program's pseudo-terminal and any
+// terminal with flow control need not, and which a hostile entry could make
+// seconds long. It is dropped, so a frame never waits for it; "$<" that
+// starts no padding stays text.
 std::string Padded(const char* value) {
   std::string text(value);
-  if (text.find("$<") == std::string::npos) return text;
-  std::string padded;
-  t_padded = &padded;
-  tputs(value, 1, AppendPaddedByte);
-  t_padded = nullptr;
-  return padded;
+  std::size_t start = 0;
+  while ((start = text.find("$<", start)) != std::string::npos) {
+    const std::size_t end = text.find_first_not_of("0123456789.*/", start + 2);
+    if (end != std::string::npos && end > start + 2 && text[end] == '>') {
+      text.erase(start, end + 1 - start);
+    } else {
+      start += 2;
+    }
+  }
+  return text;
 }
 
 std::string Ready(const char* value) { return Present(value) ? Padded(value) : std::string(); }
@@ -66,6 +64,10 @@ TerminalCapabilities ReadCapabilities() {
       .wrap_on = Ready(enter_am_mode),
       .wrap_off = Ready(exit_am_mode),
       .default_cursor_style = Ready(tigetstr("Se")),
+      .line_drawing = Raw(acs_chars),
+      .enter_line_drawing = Ready(enter_alt_charset_mode),
+      .leave_line_drawing = Ready(exit_alt_charset_mode),
+      .enable_line_drawing = Ready(ena_acs),
       .move = Raw(cursor_address),
       .move_to_column = Raw(column_address),
       .move_left = Raw(parm_left_cursor),
@@ -73,7 +75,7 @@ TerminalCapabilities ReadCapabilities() {
       .move_down = Raw(parm_down_cursor),
       .move_up = Raw(parm_up_cursor),
       .insert_blanks = Raw(parm_ich),
-      .repeat = Raw(repeat_char),
+      .erase_characters = Raw(erase_chars),
       .scroll_region = Raw(change_scroll_region),
       .foreground = Raw(set_a_foreground),
       .background = Raw(set_a_background),

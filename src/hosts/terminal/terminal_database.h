@@ -37,6 +37,10 @@ struct TerminalCapabilities {
   std::string wrap_on;               // smam
   std::string wrap_off;              // rmam
   std::string default_cursor_style;  // Se
+  std::string line_drawing;          // acsc: pairs of a VT100 line-drawing letter and its byte
+  std::string enter_line_drawing;    // smacs
+  std::string leave_line_drawing;    // rmacs
+  std::string enable_line_drawing;   // enacs
   // With parameters, for ExpandCapability.
   std::string move;              // cup: row, column (0-based)
   std::string move_to_column;    // hpa: column
@@ -45,7 +49,7 @@ struct TerminalCapabilities {
   std::string move_down;         // cud: count
   std::string move_up;           // cuu: count
   std::string insert_blanks;     // ich: count
-  std::string repeat;            // rep: character, count
+  std::string erase_characters;  // ech: count
   std::string scroll_region;     // csr: first row, last row
   std::string foreground;        // setaf, else setf: colour
   std::string background;        // setab, else setb: colour

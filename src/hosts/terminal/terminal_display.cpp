@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 
+#include "hosts/terminal/terminal_glyphs.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
 #include "platform/host_rules.h"
@@ -16,13 +17,13 @@ namespace taviron {
 namespace {
 
 // What puts the terminal back after a crash, where the writer cannot run:
-// mouse reporting off, the cursor's own shape, visible, plain, and the screen
-// before the program back.
+// mouse reporting off, the cursor's own shape, visible, its own character
+// set, plain, and the screen before the program back.
 std::string CrashRestoreText(const TerminalCapabilities& capabilities) {
   std::string text = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
   for (const std::string* capability :
-       {&capabilities.default_cursor_style, &capabilities.show_cursor, &capabilities.plain,
-        &capabilities.leave_alternate}) {
+       {&capabilities.default_cursor_style, &capabilities.show_cursor,
+        &capabilities.leave_line_drawing, &capabilities.plain, &capabilities.leave_alternate}) {
     text += ExpandCapability(*capability, 0);
   }
   return text;
@@ -37,6 +38,14 @@ ColourDepth DepthOf(const TerminalCapabilities& capabilities, bool no_colour) {
                  capabilities.colour_pairs > PairsNeeded(ColourDepth::kSixteen)
              ? ColourDepth::kSixteen
              : ColourDepth::kEight;
+}
+
+// How characters reach the terminal: as TAVIRON_GLYPHS says, else by the
+// locale's character set.
+GlyphChoice GlyphsFor(const TerminalCapabilities& capabilities, const TerminalOptions& options) {
+  const bool line_drawing =
+      !capabilities.line_drawing.empty() && !capabilities.enter_line_drawing.empty();
+  return ChooseGlyphs(options.glyphs, CodesetOfLocale(LocaleName()), line_drawing);
 }
 
 // The PC cursor, unless hidden: a blinking block when it covers more than
@@ -84,7 +93,7 @@ std::string OpenTerminalDisplay(TerminalDisplay& display, const TerminalOptions&
   const ColourDepth depth = DepthOf(capabilities, options.no_colour);
   const bool mouse = capabilities.mouse && !options.no_mouse;
   display.fd = fd;
-  display.writer.emplace(fd, capabilities, depth, mouse);
+  display.writer.emplace(fd, capabilities, depth, mouse, GlyphsFor(capabilities, options));
   facts = {.rows = display.writer->rows(),
            .columns = display.writer->columns(),
            .depth = depth,

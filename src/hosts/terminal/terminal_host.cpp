@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_signals.h"
@@ -16,8 +17,20 @@
 namespace taviron {
 namespace {
 
-// How long an unfinished sequence (a lone Esc above all) waits for the rest.
+// How long an unfinished sequence (a lone Esc above all) waits for the rest,
+// in milliseconds: ESCDELAY, as terminal programs take it, for links slow
+// enough to split a key's bytes; else 25.
 constexpr std::uint64_t kEscapeDelay = 25;
+constexpr std::uint64_t kMostEscapeDelay = 10'000;
+
+std::uint64_t EscapeDelay() {
+  const char* setting = std::getenv("ESCDELAY");
+  if (setting == nullptr || *setting == '\0') return kEscapeDelay;
+  char* end = nullptr;
+  const unsigned long long delay = std::strtoull(setting, &end, 10);
+  if (*end != '\0' || *setting == '-' || delay > kMostEscapeDelay) return kEscapeDelay;
+  return delay;
+}
 
 std::uint64_t SteadyMilliseconds() {
   const auto since_epoch = std::chrono::steady_clock::now().time_since_epoch();
@@ -46,7 +59,7 @@ MachineConfig MachineConfigFor(const TerminalFacts& facts) {
                              facts.mouse);
 }
 
-TerminalHost::TerminalHost() : start_(SteadyMilliseconds()) {}
+TerminalHost::TerminalHost() : start_(SteadyMilliseconds()), escape_delay_(EscapeDelay()) {}
 
 TerminalHost::~TerminalHost() { Close(); }
 
@@ -89,7 +102,7 @@ WaitResult TerminalHost::WaitFor(Machine& machine, std::optional<std::uint64_t> 
     if (deadline && now >= *deadline) return WaitResult::Deadline();
     std::optional<std::uint64_t> wake = deadline;
     if (unfinished_since_) {
-      const std::uint64_t quiet_at = *unfinished_since_ + kEscapeDelay;
+      const std::uint64_t quiet_at = *unfinished_since_ + escape_delay_;
       wake = wake ? std::min(*wake, quiet_at) : quiet_at;
     }
     file_ready = BlockUntilReady(
@@ -171,7 +184,7 @@ void TerminalHost::ReadTerminal() {
 void TerminalHost::DecodeBytes() {
   if (bytes_.empty()) return;
   const std::uint64_t now = Now();
-  const bool quiet = unfinished_since_ && now >= *unfinished_since_ + kEscapeDelay;
+  const bool quiet = unfinished_since_ && now >= *unfinished_since_ + escape_delay_;
   DecodedInput decoded = DecodeTerminalInput(bytes_, quiet);
   events_.insert(events_.end(), decoded.events.begin(), decoded.events.end());
   bytes_.erase(0, decoded.consumed);

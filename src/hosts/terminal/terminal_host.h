@@ -27,6 +27,7 @@ namespace taviron {
 struct TerminalOptions {
   bool no_colour = false;  // NO_COLOR: bold and reverse only
   bool no_mouse = false;   // TAVIRON_NOMOUSE: the terminal keeps its text selection
+  std::string glyphs;      // TAVIRON_GLYPHS: utf8, lines or ascii; else the locale decides
 };
 
 // What the opened terminal offers; the program's start-up is set from it.
@@ -76,6 +77,7 @@ class TerminalHost final : public Host {
   TerminalDisplay display_;
   TerminalFacts facts_;
   std::uint64_t start_ = 0;
+  std::uint64_t escape_delay_;                     // milliseconds an unfinished sequence waits
   std::string bytes_;                              // read but not yet decoded
   std::optional<std::uint64_t> unfinished_since_;  // when an unfinished sequence began to wait
   std::deque<TerminalEvent> events_;

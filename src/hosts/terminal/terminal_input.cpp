@@ -1,5 +1,6 @@
 #include "hosts/terminal/terminal_input.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -9,6 +10,7 @@ namespace taviron {
 namespace {
 
 constexpr char kEsc = 0x1B;
+constexpr std::size_t kMostStringBytes = 4096;  // a longer string is dropped in parts
 
 // One decoded item at the start of the bytes.
 struct Item {
@@ -284,6 +286,32 @@ std::optional<KeyStroke> AltKey(char c) {
 
 Item DecodeEscape(std::string_view b, bool quiet);
 
+// ESC ], P, _, ^ and X start the strings a terminal sends as replies (OSC,
+// DCS, APC, PM, SOS: colours, settings, status), which end with ST (ESC \)
+// or BEL and are dropped whole: no part of them is a key.
+bool StartsString(char introducer) {
+  return introducer == ']' || introducer == 'P' || introducer == '_' || introducer == '^' ||
+         introducer == 'X';
+}
+
+// A string that has not ended once input is quiet is dropped, unless it
+// starts with ESC P or ESC X: that is Alt-P or Alt-X typed, and what follows
+// is typed too. An ESC within a string other than ST breaks it off and
+// starts anew.
+Item DecodeString(std::string_view b, bool quiet) {
+  const std::size_t end = std::min(b.size(), kMostStringBytes);
+  for (std::size_t i = 2; i < end; ++i) {
+    if (b[i] == '\a') return Swallow(i + 1);
+    if (b[i] != kEsc) continue;
+    if (i + 1 == b.size()) break;  // perhaps the start of ST
+    return Swallow(b[i + 1] == '\\' ? i + 2 : i);
+  }
+  if (b.size() >= kMostStringBytes) return Swallow(kMostStringBytes);
+  if (!quiet) return Incomplete();
+  if (b[1] == 'P' || b[1] == 'X') return KeyItem(AltLetterKey(b[1]), 2);
+  return Swallow(b.size());
+}
+
 // ESC ESC: Esc pressed twice, or (rxvt) Alt with a key sequence, which then
 // counts as the key alone.
 Item DecodeDoubleEscape(std::string_view b, bool quiet) {
@@ -299,6 +327,7 @@ Item DecodeEscape(std::string_view b, bool quiet) {
   if (b[1] == '[') return DecodeCsi(b, quiet);
   if (b[1] == 'O') return DecodeSs3(b, quiet);
   if (b[1] == kEsc) return DecodeDoubleEscape(b, quiet);
+  if (StartsString(b[1])) return DecodeString(b, quiet);
   if (const auto alt = AltKey(b[1])) return KeyItem(*alt, 2);
   return KeyItem(kEscKey, 1);
 }

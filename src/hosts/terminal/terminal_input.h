@@ -2,8 +2,9 @@
 // deliver. A pure function over bytes, so that every terminal's variants can
 // be checked in a table and the decoder fuzzed: keys in the variants of xterm,
 // tmux, screen, rxvt and the Linux console, Alt and a letter, Enter as CR or
-// LF, and SGR (and X10) mouse reports. Characters beyond ASCII and sequences
-// it does not know are swallowed whole, never seen as Esc and characters.
+// LF, and SGR (and X10) mouse reports. Characters beyond ASCII, sequences it
+// does not know and the strings terminals send as replies (OSC, DCS, APC,
+// PM, SOS) are swallowed whole, never seen as Esc and characters.
 #pragma once
 
 #include <cstddef>

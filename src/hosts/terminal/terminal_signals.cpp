@@ -8,21 +8,37 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <span>
+#include <string>
 
 namespace taviron {
 namespace {
 
-constexpr std::array<int, 15> kCaught = {SIGINT,  SIGTERM,  SIGHUP,  SIGQUIT,   SIGTSTP,
-                                         SIGCONT, SIGWINCH, SIGUSR1, SIGUSR2,   SIGALRM,
-                                         SIGPIPE, SIGXCPU,  SIGXFSZ, SIGVTALRM, SIGPROF};
-constexpr std::array<int, 5> kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that come from a fault of the running code (or are sent as one):
+// they cannot wait for the main loop.
+constexpr std::array<int, 7> kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Signals handled as now whose default action does not end the process.
+constexpr std::array<int, 3> kKept = {SIGTSTP, SIGCONT, SIGWINCH};
+// Signals left as they are: their default action ignores them or stops the
+// process, or they cannot be caught.
+constexpr std::array<int, 6> kLeftAlone = {SIGCHLD, SIGURG, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL};
+
+bool Holds(std::span<const int> signals, int signal_number) {
+  return std::find(signals.begin(), signals.end(), signal_number) != signals.end();
+}
+
+// Whose handler writes to the pipe: those kept, and every signal of the
+// system's range, real-time signals included, whose default action ends the
+// process and that is no crash.
+bool CaughtOnThePipe(int signal_number) {
+  if (Holds(kKept, signal_number)) return true;
+  return !Holds(kLeftAlone, signal_number) && !Holds(kCrashes, signal_number);
+}
 
 // Everything a crash handler reads, set up before the crash.
 struct CrashRestore {
   int fd = -1;
-  std::array<char, 256> text{};
-  std::size_t length = 0;
+  std::string text;  // set before, only read by the handler
   termios modes{};
   bool has_modes = false;
 };
@@ -30,8 +46,8 @@ struct CrashRestore {
 struct SignalState {
   int read_fd = -1;
   int write_fd = -1;
-  std::array<struct sigaction, kCaught.size()> previous{};
-  std::array<struct sigaction, kCrashes.size()> previous_crash{};
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> changed{};
   CrashRestore crash;
 };
 
@@ -50,19 +66,22 @@ extern "C" void NoteSignal(int signal_number) {
 // async-signal-safe calls, then the signal again, now with its default action.
 extern "C" void RestoreAfterCrash(int signal_number) {
   const CrashRestore& crash = g_signals.crash;
-  if (crash.fd >= 0 && crash.length > 0 && write(crash.fd, crash.text.data(), crash.length) < 0) {
+  if (crash.fd >= 0 && !crash.text.empty() &&
+      write(crash.fd, crash.text.data(), crash.text.size()) < 0) {
     // Nothing more can be done for the terminal.
   }
   if (crash.has_modes) tcsetattr(crash.fd, TCSANOW, &crash.modes);
   raise(signal_number);
 }
 
-void Catch(int signal_number, void (*handler)(int), int flags, struct sigaction* previous) {
+void Catch(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(signal_number, &action, previous);
+  const auto index = static_cast<std::size_t>(signal_number);
+  // Signals the C library keeps for itself refuse a handler.
+  g_signals.changed[index] = sigaction(signal_number, &action, &g_signals.previous[index]) == 0;
 }
 
 void SetDefaultAction(int signal_number) {
@@ -80,23 +99,21 @@ bool StartTerminalSignals() {
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   g_signals.read_fd = fds[0];
   g_signals.write_fd = fds[1];
-  for (std::size_t i = 0; i < kCaught.size(); ++i) {
-    Catch(kCaught[i], NoteSignal, SA_RESTART, &g_signals.previous[i]);
-  }
-  for (std::size_t i = 0; i < kCrashes.size(); ++i) {
-    Catch(kCrashes[i], RestoreAfterCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER),
-          &g_signals.previous_crash[i]);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (Holds(kCrashes, signal_number)) {
+      Catch(signal_number, RestoreAfterCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    } else if (CaughtOnThePipe(signal_number)) {
+      Catch(signal_number, NoteSignal, SA_RESTART);
+    }
   }
   return true;
 }
 
 void StopTerminalSignals() {
   if (g_signals.read_fd < 0) return;
-  for (std::size_t i = 0; i < kCaught.size(); ++i) {
-    sigaction(kCaught[i], &g_signals.previous[i], nullptr);
-  }
-  for (std::size_t i = 0; i < kCrashes.size(); ++i) {
-    sigaction(kCrashes[i], &g_signals.previous_crash[i], nullptr);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const auto index = static_cast<std::size_t>(signal_number);
+    if (g_signals.changed[index]) sigaction(signal_number, &g_signals.previous[index], nullptr);
   }
   close(g_signals.read_fd);
   close(g_signals.write_fd);
@@ -117,8 +134,7 @@ std::vector<int> TakeTerminalSignals() {
 
 void PrepareCrashRestore(int fd, std::string_view text) {
   CrashRestore& crash = g_signals.crash;
-  crash.length = std::min(text.size(), crash.text.size() - 1);
-  std::memcpy(crash.text.data(), text.data(), crash.length);
+  crash.text = text;
   crash.has_modes = tcgetattr(fd, &crash.modes) == 0;
   crash.fd = fd;
 }

@@ -1,12 +1,13 @@
 // The signals the terminal host acts on: Ctrl-Break (SIGINT), suspend and
-// resume (SIGTSTP, SIGCONT), resize (SIGWINCH), and the signals whose default
-// action ends the process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2,
-// SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF). Their handlers only
+// resume (SIGTSTP, SIGCONT), resize (SIGWINCH), and every other signal of the
+// system's range whose default action ends the process (SIGTERM, SIGHUP,
+// SIGQUIT, SIGIO, SIGPWR, the real-time signals ...). Their handlers only
 // write the signal's number into a pipe, so that a wait in poll() wakes up
-// and the work is done outside them. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT) cannot wait for that: its handler writes a restore text prepared
-// beforehand to the terminal, puts the terminal modes back and lets the
-// signal's default action end the process.
+// and the work is done outside them. A crash (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS) cannot wait for that: its handler writes
+// a restore text prepared beforehand to the terminal, puts the terminal modes
+// back and lets the signal's default action end the process. SIGCHLD,
+// SIGURG and the other stop signals keep their default actions.
 #pragma once
 
 #include <string_view>
@@ -26,7 +27,7 @@ std::vector<int> TakeTerminalSignals();
 
 // What a crash writes to the terminal (fd) before the process ends, and the
 // terminal modes it puts back (those of fd now, before the program changes
-// them). The text is cut at 255 bytes; an empty text writes nothing.
+// them). An empty text writes nothing.
 void PrepareCrashRestore(int fd, std::string_view text);
 
 // What a suspend stops: the whole job (the process group, as a Ctrl-Z that

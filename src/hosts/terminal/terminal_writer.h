@@ -1,5 +1,6 @@
 // The display path of the terminal host: a copy of what the terminal shows,
-// brought up to the PC screen in one write() per frame. The first frame
+// brought up to the PC screen in one write() per frame, which never blocks a
+// signal. The first frame
 // (again after a suspend) takes the terminal over: its alternate screen,
 // scroll region and insert mode reset, raw keys, mouse reports. Suspending
 // and leaving put it back as it was found. Output that is not a frame makes
@@ -29,11 +30,17 @@ struct CursorLook {
   int style = 0;  // DECSCUSR number (1 blinking block, 3 blinking underline); 0 the terminal's own
 };
 
+// The line a terminal too small for the focus shows: "terminal too small:
+// 30x5" (its columns and rows), or, where that does not fit its width, the
+// longest shorter form that does.
+std::string TooSmallText(int columns, int rows);
+
 class TerminalWriter {
  public:
-  // Takes over the terminal on fd (which stays the caller's): raw keys from
-  // now on, the rest with the first frame.
-  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse);
+  // Takes over the terminal on fd (which stays the caller's, and is made
+  // non-blocking): raw keys from now on, the rest with the first frame.
+  TerminalWriter(int fd, const TerminalCapabilities& capabilities, ColourDepth depth, bool mouse,
+                 const GlyphChoice& glyphs);
   TerminalWriter(const TerminalWriter&) = delete;
   TerminalWriter& operator=(const TerminalWriter&) = delete;
 
@@ -64,13 +71,16 @@ class TerminalWriter {
  private:
   void TakeOver();
   std::optional<ScreenPlacement> ChooseView(const std::optional<ViewFocus>& focus);
-  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells);
+  void ShowView(const ScreenPlacement& view, std::span<const std::uint16_t> cells, int last_row);
   void MoveShownCells(const ScreenPlacement& view);
   void ShowTooSmall();
   void GiveBack(bool clear);
-  void PlaceCursor(const CursorLook& cursor);
+  static std::optional<ScreenCell> RestingCell(const CursorLook& cursor,
+                                               const std::optional<ViewFocus>& focus);
+  void PlaceCursor(const CursorLook& cursor, const std::optional<ScreenCell>& resting);
   void SetCursorStyle(int style);
   void Flush();
+  bool WaitUntilWritable();
 
   int fd_;
   TerminalCapabilities capabilities_;
@@ -89,6 +99,7 @@ class TerminalWriter {
   bool redraw_ = true;
   int cursor_visibility_ = -1;  // as last sent; -1 unknown
   int cursor_style_ = 0;
+  bool stalled_ = false;  // the terminal took nothing for a while
   std::string out_;
 };
 

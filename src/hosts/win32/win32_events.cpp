@@ -118,12 +118,10 @@ PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record) {
   return key ? Key(*key, record) : PcKeyInput{};
 }
 
-PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, int origin_column,
-                                  int origin_row) {
+PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, const ScreenPlacement& place) {
   PcMouseInput input;
   input.buttons = static_cast<std::uint8_t>(record.buttons & 3);
-  input.column = record.column - origin_column;
-  input.row = record.row - origin_row;
+  input.cell = ScreenCellAt(place, record.column, record.row);
   if (record.flags & kMouseWheeledFlag) {
     const auto delta = static_cast<std::int16_t>(record.buttons >> 16);
     if (delta != 0) input.wheel_key = delta > 0 ? kUpKey : kDownKey;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/machine.h"
+#include "platform/screen_placement.h"
 
 namespace taviron {
 
@@ -22,7 +23,7 @@ struct Win32KeyRecord {
 
 // The fields of a Windows console MOUSE_EVENT_RECORD.
 struct Win32MouseRecord {
-  int column = 0;  // cell of the console buffer
+  int column = 0;  // cell of the console window (0-based)
   int row = 0;
   std::uint32_t buttons = 0;  // bit 0 left, bit 1 right; high word: wheel delta
   std::uint32_t flags = 0;    // moved, double click, wheeled
@@ -46,18 +47,16 @@ struct PcKeyInput {
 
 PcKeyInput TranslateKeyRecord(const Win32KeyRecord& record);
 
-// What one mouse record asks of the machine: the pointer on a 0-based cell
-// of the PC screen (the console shows the screen from the window's top left
-// cell, origin), the buttons now held, or a wheel turn, delivered as Up or
-// Down without moving the pointer.
+// What one mouse record asks of the machine: the pointer on the 0-based cell
+// of the PC screen that the placement shows under the mouse (none where the
+// window shows no part of the screen), the buttons now held, or a wheel turn,
+// delivered as Up or Down without moving the pointer.
 struct PcMouseInput {
-  int column = 0;
-  int row = 0;
+  std::optional<ScreenCell> cell;
   std::uint8_t buttons = 0;
   std::optional<KeyStroke> wheel_key;
 };
 
-PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, int origin_column,
-                                  int origin_row);
+PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, const ScreenPlacement& place);
 
 }  // namespace taviron

@@ -4,35 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "hosts/win32/win32_console.h"
 #include "hosts/win32/win32_events.h"
-#include "platform/cp437.h"
-#include "platform/cp437_utf16.h"
+#include "hosts/win32/win32_paint.h"
 #include "platform/host_rules.h"
 
 namespace taviron {
-
-struct Win32Console {
-  HANDLE input = INVALID_HANDLE_VALUE;
-  HANDLE output = INVALID_HANDLE_VALUE;
-  DWORD saved_input_mode = 0;
-  CONSOLE_CURSOR_INFO saved_cursor{};
-  WORD saved_attributes = 0x07;
-  COORD origin{};  // the window's top left cell in the buffer
-  int window_columns = 80;
-  int window_rows = 25;
-  COORD start_cursor{};  // relative to the window
-  bool mouse = true;
-  bool restored = false;
-  bool window_cleared = false;
-  std::vector<CHAR_INFO> shown;            // cells as last painted, for painting changes only
-  std::vector<std::string> fatal_reports;  // UTF-8 lines for standard error
-  CONSOLE_CURSOR_INFO shown_cursor{};
-  HANDLE break_event = nullptr;  // set by Ctrl-C and Ctrl-Break; wakes a wait
-};
 
 namespace {
 
@@ -57,112 +40,13 @@ bool EnvironmentSet(const wchar_t* name) {
   return value != nullptr && *value != 0;
 }
 
-std::string Cp437(const wchar_t* text) {
-  const std::u16string units(text, text + wcslen(text));
-  return Cp437FromUtf16(units);
-}
-
-void ReadWindow(Win32Console& win32) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(win32.output, &info)) return;
-  win32.origin = {info.srWindow.Left, info.srWindow.Top};
-  win32.window_columns = info.srWindow.Right - info.srWindow.Left + 1;
-  win32.window_rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  win32.window_cleared = false;
-}
-
-void FillWindow(Win32Console& win32) {
-  for (int row = 0; row < win32.window_rows; ++row) {
-    const COORD at{win32.origin.X, static_cast<SHORT>(win32.origin.Y + row)};
-    const auto columns = static_cast<DWORD>(win32.window_columns);
-    DWORD written = 0;
-    FillConsoleOutputCharacterW(win32.output, L' ', columns, at, &written);
-    FillConsoleOutputAttribute(win32.output, win32.saved_attributes, columns, at, &written);
-  }
-  win32.window_cleared = true;
-  win32.shown.clear();
-}
-
-CHAR_INFO Cell(std::uint8_t character, std::uint8_t attribute) {
-  CHAR_INFO cell{};
-  cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437Glyph(character));
-  cell.Attributes = attribute & 0x7F;  // no blinking here: bit 7 would brighten the background
-  return cell;
-}
-
-bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
-  return a.Char.UnicodeChar == b.Char.UnicodeChar && a.Attributes == b.Attributes;
-}
-
-// The machine's displayed page as console cells, clipped to the window.
-std::vector<CHAR_INFO> MachineCells(const Machine& machine, int columns, int rows) {
-  std::vector<CHAR_INFO> cells;
-  cells.reserve(static_cast<std::size_t>(columns * rows));
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const std::uint16_t cell = DisplayedCell(machine, column, row);
-      cells.push_back(Cell(static_cast<std::uint8_t>(cell), static_cast<std::uint8_t>(cell >> 8)));
-    }
-  }
-  return cells;
-}
-
-// Paints the rows from the first to the last that changed since the last paint.
-void PaintCells(Win32Console& win32, std::vector<CHAR_INFO> cells, int columns, int rows) {
-  int first = rows;
-  int last = -1;
-  for (int row = 0; row < rows; ++row) {
-    const auto begin = cells.begin() + row * columns;
-    const bool same =
-        win32.shown.size() == cells.size() &&
-        std::equal(begin, begin + columns, win32.shown.begin() + row * columns, SameCell);
-    if (same) continue;
-    first = std::min(first, row);
-    last = row;
-  }
-  if (last >= 0) {
-    SMALL_RECT region{win32.origin.X, static_cast<SHORT>(win32.origin.Y + first),
-                      static_cast<SHORT>(win32.origin.X + columns - 1),
-                      static_cast<SHORT>(win32.origin.Y + last)};
-    WriteConsoleOutputW(win32.output, cells.data() + first * columns,
-                        {static_cast<SHORT>(columns), static_cast<SHORT>(rows)},
-                        {0, static_cast<SHORT>(first)}, &region);
-  }
-  win32.shown = std::move(cells);
-}
-
-// The BIOS cursor shape as the console's cursor, unless hidden: its height
-// as a share of the cell.
-CONSOLE_CURSOR_INFO CursorShape(const Machine& machine) {
-  if (CursorHidden(machine)) return {1, FALSE};
-  const int top = machine.cursor_top;
-  const int bottom = machine.cursor_bottom;
-  const int cell_lines = bottom < 8 ? 8 : 16;
-  const int percent = std::clamp((bottom - top + 1) * 100 / cell_lines, 1, 100);
-  return {static_cast<DWORD>(percent), TRUE};
-}
-
-void PlaceCursor(Win32Console& win32, const Machine& machine, int columns, int rows) {
-  CONSOLE_CURSOR_INFO shape = CursorShape(machine);
-  if (machine.cursor_column >= columns || machine.cursor_row >= rows) shape.bVisible = FALSE;
-  if (shape.bVisible) {
-    SetConsoleCursorPosition(win32.output,
-                             {static_cast<SHORT>(win32.origin.X + machine.cursor_column),
-                              static_cast<SHORT>(win32.origin.Y + machine.cursor_row)});
-  }
-  if (shape.dwSize != win32.shown_cursor.dwSize || shape.bVisible != win32.shown_cursor.bVisible) {
-    SetConsoleCursorInfo(win32.output, &shape);
-    win32.shown_cursor = shape;
-  }
-}
-
-void Paint(Win32Console& win32, const Machine& machine) {
-  if (!win32.window_cleared) FillWindow(win32);
-  const int columns = std::min(kScreenColumns, win32.window_columns);
-  const int rows = std::min(ScreenRowsOf(machine), win32.window_rows);
-  if (columns <= 0 || rows <= 0) return;
-  PaintCells(win32, MachineCells(machine, columns, rows), columns, rows);
-  PlaceCursor(win32, machine, columns, rows);
+// Text the system gave, as the host's text: UTF-8.
+std::string Utf8(const wchar_t* text) {
+  const int length = static_cast<int>(wcslen(text));
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
 }
 
 bool DeliverKey(Machine& machine, const KEY_EVENT_RECORD& event) {
@@ -177,13 +61,14 @@ bool DeliverKey(Machine& machine, const KEY_EVENT_RECORD& event) {
 // The console reports the cell the user points at: the PC pointer goes there.
 bool DeliverMouse(const Win32Console& win32, Machine& machine, const MOUSE_EVENT_RECORD& event) {
   const PcMouseInput input = TranslateMouseRecord(
-      {event.dwMousePosition.X, event.dwMousePosition.Y, event.dwButtonState, event.dwEventFlags},
-      win32.origin.X, win32.origin.Y);
+      {event.dwMousePosition.X - win32.origin.X, event.dwMousePosition.Y - win32.origin.Y,
+       event.dwButtonState, event.dwEventFlags},
+      win32.placement);
   if (input.wheel_key) {
     PushKey(machine, *input.wheel_key);
     return true;
   }
-  PointMouseAt(machine, input.column, input.row);
+  if (input.cell) PointMouseAt(machine, input.cell->column, input.cell->row);
   if (input.buttons != machine.mouse_buttons) SetMouseButtons(machine, input.buttons);
   return true;
 }
@@ -213,43 +98,94 @@ bool DeliverPendingRecord(Win32Console& win32, Machine& machine) {
   return DeliverRecord(win32, machine, record);
 }
 
-bool StandardErrorIsConsole() {
+bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+bool StandardErrorIsConsole() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
+// UTF-8 text as characters on a console.
+void WriteConsoleText(HANDLE console, std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size);
+  DWORD written = 0;
+  WriteConsoleW(console, wide.data(), static_cast<DWORD>(std::max(units, 0)), &written, nullptr);
 }
 
 // A UTF-8 line on standard error: as characters on a console, as bytes into a
 // file or pipe.
 void WriteStandardError(const std::string& line) {
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD written = 0;
   if (error == INVALID_HANDLE_VALUE || error == nullptr) return;
-  if (!StandardErrorIsConsole()) {
-    WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  if (StandardErrorIsConsole()) {
+    WriteConsoleText(error, line);
     return;
   }
-  const int size = static_cast<int>(line.size());
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  const int units = MultiByteToWideChar(CP_UTF8, 0, line.data(), size, wide.data(), size);
-  WriteConsoleW(error, wide.data(), static_cast<DWORD>(std::max(units, 0)), &written, nullptr);
+  DWORD written = 0;
+  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// The user's screen buffer shown again instead of the menu's.
+void ShowUserScreen(Win32Console& win32) {
+  if (win32.output == win32.user_screen) return;
+  SetConsoleActiveScreenBuffer(win32.user_screen);
+  CloseHandle(win32.output);
+  win32.output = win32.user_screen;
+}
+
+// The user's screen buffer shown again, with its modes, cursor and colours.
 void Restore(Win32Console& win32) {
   if (win32.restored) return;
   win32.restored = true;
   SetConsoleMode(win32.input, win32.saved_input_mode);
-  SetConsoleCursorInfo(win32.output, &win32.saved_cursor);
-  SetConsoleTextAttribute(win32.output, win32.saved_attributes);
+  ShowUserScreen(win32);
+  SetConsoleCursorInfo(win32.user_screen, &win32.saved_cursor);
+  SetConsoleTextAttribute(win32.user_screen, win32.saved_attributes);
   SetConsoleCtrlHandler(OnWin32Control, FALSE);
   g_break_event = nullptr;
   CloseHandle(win32.break_event);
   CloseHandle(win32.input);
-  CloseHandle(win32.output);
+  CloseHandle(win32.user_screen);
+}
+
+// The menu's own screen buffer, as large as the user's window, shown instead
+// of the user's, so that the user's screen is there again after the menu;
+// the user's buffer itself where the console makes none.
+HANDLE OpenMenuScreen(const Win32Console& win32) {
+  const HANDLE screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  if (screen == INVALID_HANDLE_VALUE) return win32.user_screen;
+  // The window never larger than the buffer: made small, the buffer sized,
+  // the window made as large as the buffer.
+  const SMALL_RECT one_cell{0, 0, 0, 0};
+  SetConsoleWindowInfo(screen, TRUE, &one_cell);
+  SetConsoleScreenBufferSize(
+      screen, {static_cast<SHORT>(win32.window_columns), static_cast<SHORT>(win32.window_rows)});
+  const SMALL_RECT window{0, 0, static_cast<SHORT>(win32.window_columns - 1),
+                          static_cast<SHORT>(win32.window_rows - 1)};
+  SetConsoleWindowInfo(screen, TRUE, &window);
+  SetConsoleTextAttribute(screen, win32.saved_attributes);
+  if (!SetConsoleActiveScreenBuffer(screen)) {
+    CloseHandle(screen);
+    return win32.user_screen;
+  }
+  return screen;
 }
 
 // Ctrl-C or Ctrl-Break came since the last look.
 bool BreakRaised(const Win32Console& win32) {
   return WaitForSingleObject(win32.break_event, 0) == WAIT_OBJECT_0;
+}
+
+// Keys one by one, without line editing or the Ctrl-C signal; the mouse when
+// the program has it, and then no Quick Edit, which would take the mouse for
+// selecting text; without it Quick Edit stays as the user had it.
+DWORD InputMode(DWORD saved, bool mouse) {
+  const DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | (saved & ENABLE_INSERT_MODE);
+  return mouse ? mode | ENABLE_MOUSE_INPUT : mode | (saved & ENABLE_QUICK_EDIT_MODE);
 }
 
 WaitResult DeliverBreak(Machine& machine) {
@@ -263,19 +199,29 @@ std::vector<std::string> CommandLineArguments() {
   std::vector<std::string> arguments;
   wchar_t module[MAX_PATH + 1] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
-  arguments.push_back(Cp437(module));
+  arguments.push_back(Utf8(module));
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Cp437(words[i]));
+  for (int i = 1; words != nullptr && i < count; ++i) arguments.push_back(Utf8(words[i]));
   LocalFree(words);
   return arguments;
+}
+
+void WriteStandardOutput(std::string_view text) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (IsConsole(output)) {
+    WriteConsoleText(output, text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 std::vector<std::string> EnvironmentEntries() {
   std::vector<std::string> entries;
   wchar_t* block = GetEnvironmentStringsW();
   for (const wchar_t* entry = block; entry != nullptr && *entry != 0; entry += wcslen(entry) + 1) {
-    if (*entry != L'=') entries.push_back(Cp437(entry));  // "=C:" entries are cmd's own
+    if (*entry != L'=') entries.push_back(Utf8(entry));  // "=C:" entries are cmd's own
   }
   FreeEnvironmentStringsW(block);
   return entries;
@@ -284,26 +230,27 @@ std::vector<std::string> EnvironmentEntries() {
 std::unique_ptr<Win32Host> Win32Host::Open(std::string& reason) {
   auto win32 = std::make_unique<Win32Console>();
   win32->input = OpenWin32Device(L"CONIN$");
-  win32->output = OpenWin32Device(L"CONOUT$");
+  win32->user_screen = OpenWin32Device(L"CONOUT$");
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (win32->input == INVALID_HANDLE_VALUE || win32->output == INVALID_HANDLE_VALUE ||
+  if (win32->input == INVALID_HANDLE_VALUE || win32->user_screen == INVALID_HANDLE_VALUE ||
       !GetConsoleMode(win32->input, &win32->saved_input_mode) ||
-      !GetConsoleScreenBufferInfo(win32->output, &info)) {
+      !GetConsoleScreenBufferInfo(win32->user_screen, &info)) {
     if (win32->input != INVALID_HANDLE_VALUE) CloseHandle(win32->input);
-    if (win32->output != INVALID_HANDLE_VALUE) CloseHandle(win32->output);
+    if (win32->user_screen != INVALID_HANDLE_VALUE) CloseHandle(win32->user_screen);
     reason = "no console to show the menu in";
     return nullptr;
   }
-  GetConsoleCursorInfo(win32->output, &win32->saved_cursor);
+  GetConsoleCursorInfo(win32->user_screen, &win32->saved_cursor);
   win32->shown_cursor = win32->saved_cursor;
   win32->saved_attributes = info.wAttributes;
+  win32->output = win32->user_screen;
   ReadWindow(*win32);
   win32->start_cursor = {static_cast<SHORT>(info.dwCursorPosition.X - win32->origin.X),
                          static_cast<SHORT>(info.dwCursorPosition.Y - win32->origin.Y)};
+  win32->output = OpenMenuScreen(*win32);
+  ReadWindow(*win32);
   win32->mouse = !EnvironmentSet(L"TAVIRON_NOMOUSE");
-  DWORD mode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;  // no line editing, no Ctrl-C signal
-  if (win32->mouse) mode |= ENABLE_MOUSE_INPUT;
-  SetConsoleMode(win32->input, mode);
+  SetConsoleMode(win32->input, InputMode(win32->saved_input_mode, win32->mouse));
   win32->break_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   g_break_event = win32->break_event;
   SetConsoleCtrlHandler(OnWin32Control, TRUE);
@@ -352,15 +299,18 @@ WaitResult Win32Host::Wait(Machine& machine, std::optional<std::uint64_t> deadli
   }
 }
 
-// The last screen stays as the program left it; the prompt follows at the
-// program's cursor.
-void Win32Host::Finish(const Machine& machine, int) {
+// The user's screen comes back; the help text and the one-line errors that
+// end with 0 are written on it, so that they stay, with the prompt below;
+// then the fatal error's line.
+void Win32Host::Finish(const Machine& machine, int exit_code) {
   Win32Console& win32 = *win32_;
-  Paint(win32, machine);
-  const int column = std::min<int>(machine.cursor_column, win32.window_columns - 1);
-  const int row = std::min<int>(machine.cursor_row, win32.window_rows - 1);
-  SetConsoleCursorPosition(win32.output, {static_cast<SHORT>(win32.origin.X + column),
-                                          static_cast<SHORT>(win32.origin.Y + row)});
+  const bool own_screen = win32.output != win32.user_screen;
+  if (own_screen) {
+    ShowUserScreen(win32);
+    if (LeavesScreenText(exit_code)) WriteLastingText(win32, machine);
+  } else {
+    Paint(win32, machine);
+  }
   Restore(win32);
   for (const std::string& line : win32.fatal_reports) WriteStandardError(line);
   win32.fatal_reports.clear();
@@ -368,7 +318,7 @@ void Win32Host::Finish(const Machine& machine, int) {
 
 // A standard error that is no console (a file, a pipe to a log) gets the line
 // at once, while the error screen still waits for its key; the console gets
-// it once the program's screen is left below the prompt.
+// it once the user's screen is back, so that it stays there.
 void Win32Host::ReportFatalError(std::string_view title, std::string_view detail) {
   const std::string line = FatalReportLine("TAVIRON", title, detail) + "\r\n";
   if (StandardErrorIsConsole()) {

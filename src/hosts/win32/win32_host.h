@@ -1,11 +1,14 @@
 // The Windows console host: the real program in a Windows console window.
-// The machine's screen is painted into the top left of the console window
-// with the console's cell API (code page 437 glyphs, 16 colours, the cursor),
-// so that what the program leaves on its screen, the help text for one, stays
-// there after it ended, as on a PC. Keys, the mouse and Ctrl-C come from the
-// console's input records, read one at a time so that keys typed ahead for
-// the next program of a batch file stay in the console's buffer. The console's
-// modes, cursor and colours are put back when the host ends.
+// The menu runs in a console screen buffer of its own, as large as the
+// window, which shows the machine's screen as every host places it (centred,
+// or following the program's focus in a smaller window) with the console's
+// cell API (code page 437 glyphs, 16 colours, the cursor). At the end the
+// user's screen buffer is shown again, as it was, and the text an end leaves
+// (the help text, the empty-menu line, a fatal error's line) is written on it
+// with the prompt below. Keys, the mouse and Ctrl-C come from the console's
+// input records, read one at a time so that keys typed ahead for the next
+// program of a batch file stay in the console's buffer. The console's modes,
+// cursor and colours are put back when the host ends.
 #pragma once
 
 #include <memory>
@@ -19,9 +22,14 @@
 namespace taviron {
 
 // The process's command line (argument 0 the program's path) and its
-// environment, in code page 437; a headless run takes them without a console.
+// environment, read as Unicode and kept as UTF-8, so that a file name the
+// code page lacks still opens; a headless run takes them without a console.
 std::vector<std::string> CommandLineArguments();
 std::vector<std::string> EnvironmentEntries();
+
+// UTF-8 text on standard output: as characters on a console, as bytes into a
+// file or pipe.
+void WriteStandardOutput(std::string_view text);
 
 // The Windows console as the host holds it: its handles, what it was before
 // the program, and what the host painted on it.
@@ -37,7 +45,7 @@ class Win32Host : public Host {
   // The machine as this console and this process show it: 25, 43 or 50 rows
   // as the window allows, the console's colours and cursor, the mouse unless
   // TAVIRON_NOMOUSE is set, mode 2 when NO_COLOR is set, and the command
-  // line, the program's path and the environment in code page 437.
+  // line, the program's path and the environment in UTF-8.
   MachineConfig Config() const;
 
   std::uint64_t Now() override;

@@ -16,7 +16,9 @@ namespace {
 
 using Kind = KeyScriptStep::Kind;
 
-KeyScriptStep Key(KeyStroke key) { return {.kind = Kind::kKey, .key = key}; }
+KeyScriptStep Key(KeyStroke key, std::uint32_t times = 1) {
+  return {.kind = Kind::kKey, .key = key, .times = times};
+}
 KeyScriptStep AtCell(Kind kind, int column, int row) {
   return {.kind = kind, .column = column, .row = row};
 }
@@ -27,7 +29,8 @@ std::string Described(const std::vector<KeyScriptStep>& steps) {
   for (const KeyScriptStep& step : steps) {
     text += std::to_string(static_cast<int>(step.kind)) + ":" + std::to_string(step.key.character) +
             "/" + std::to_string(step.key.scan) + "@" + std::to_string(step.column) + "," +
-            std::to_string(step.row) + "+" + std::to_string(step.milliseconds) + " ";
+            std::to_string(step.row) + "+" + std::to_string(step.milliseconds) + "x" +
+            std::to_string(step.times) + " ";
   }
   return text;
 }
@@ -49,14 +52,13 @@ TEST(KeyScript, EveryKindOfWord) {
       {"3 a A ~ * F",
        {Key(CharacterKey('3')), Key(CharacterKey('a')), Key(CharacterKey('A')),
         Key(CharacterKey('~')), Key(CharacterKey('*')), Key(CharacterKey('F'))}},
-      {"Down*3 **2 Enter*1",
-       {Key(kDownKey), Key(kDownKey), Key(kDownKey), Key(CharacterKey('*')), Key(CharacterKey('*')),
-        Key(kEnterKey)}},
+      {"Down*3 **2 Enter*1 Up*9999",
+       {Key(kDownKey, 3), Key(CharacterKey('*'), 2), Key(kEnterKey), Key(kUpKey, 9999)}},
       {"wheelup wheeldown", {Key(kUpKey), Key(kDownKey)}},
       {"click:1,1 rclick:80,25 move:40,13",
        {AtCell(Kind::kClick, 1, 1), AtCell(Kind::kRightClick, 80, 25),
         AtCell(Kind::kPointerMove, 40, 13)}},
-      {"click:5,6*2", {AtCell(Kind::kClick, 5, 6), AtCell(Kind::kClick, 5, 6)}},
+      {"click:5,6*2", {{.kind = Kind::kClick, .column = 5, .row = 6, .times = 2}}},
       {"wait:0 wait:150",
        {{.kind = Kind::kWait, .milliseconds = 0}, {.kind = Kind::kWait, .milliseconds = 150}}},
   };
@@ -105,34 +107,69 @@ TEST(KeyScript, TheFirstBadWordIsNamedAndNothingIsKept) {
   EXPECT_EQ(ParseKeyScript("move:1,50", 50).error, "");
 }
 
+// A machine with a mouse on the in-memory host, for scripts typed into it;
+// WaitForInput is the host's wait for input without a deadline.
+class ScriptedMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BeginNewRun(run_);
+    StartPlatform(host_, {.mouse_vector_set = true, .mouse_driver_answers = true});
+  }
+  WaitResult::Kind WaitForInput() { return host_.Wait(Pc(), std::nullopt).kind; }
+
+  MemoryHost host_;
+  std::unique_ptr<PlatformRun> run_;
+};
+
 // The script typed into the in-memory host reaches the machine in order: a
 // click puts the pointer on its cell, then presses and lets go the button.
-TEST(KeyScript, StepsReachTheMachineInOrder) {
-  MemoryHost host;
-  std::unique_ptr<PlatformRun> run;
-  BeginNewRun(run);
-  StartPlatform(host, {.mouse_vector_set = true, .mouse_driver_answers = true});
-  ScriptSteps(host, ParseKeyScript("a wait:200 rclick:80,25 move:3,4 Ctrl-C", 25).steps);
+TEST_F(ScriptedMachineTest, StepsReachTheMachineInOrder) {
+  ScriptSteps(host_, ParseKeyScript("a wait:200 rclick:80,25 move:3,4 Ctrl-C", 25).steps);
   Machine& pc = Pc();
-  const auto wait = [&] { return host.Wait(pc, std::nullopt).kind; };
 
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.keyboard.front().character, 'a');
-  EXPECT_EQ(host.Now(), 0u);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);  // the pointer moves after the pause
-  EXPECT_EQ(host.Now(), 200u);
+  EXPECT_EQ(host_.Now(), 0u);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);  // the pointer moves after the pause
+  EXPECT_EQ(host_.Now(), 200u);
   EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(80, 25));
   EXPECT_EQ(pc.mouse_buttons, 0);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.mouse_buttons, 2);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(pc.mouse_buttons, 0);
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_EQ(std::pair(pc.mouse_x / 8 + 1, pc.mouse_y / 8 + 1), std::pair(3, 4));
-  EXPECT_EQ(wait(), WaitResult::Kind::kInput);
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
   EXPECT_TRUE(pc.break_pending);
-  EXPECT_EQ(wait(), WaitResult::Kind::kEnd);
-  EXPECT_TRUE(host.script_exhausted());
+  EXPECT_EQ(WaitForInput(), WaitResult::Kind::kEnd);
+  EXPECT_TRUE(host_.script_exhausted());
+}
+
+// A repeated word is one step with its count, so a script's size follows its
+// text; the inputs of a whole script are limited, counts included.
+TEST(KeyScript, RepeatsAreCountedNotWrittenOut) {
+  std::string text;
+  for (int word = 0; word < 100; ++word) text += "Up*9999 ";
+  const KeyScript most = ParseKeyScript(text + "Down*100", 25);
+  EXPECT_EQ(most.error, "");
+  EXPECT_EQ(most.steps.size(), 101u);
+  EXPECT_EQ(most.inputs, kMostScriptInputs);
+  const KeyScript over = ParseKeyScript(text + "Down*101", 25);
+  EXPECT_EQ(over.error, "\"Down*101\": a script types at most 1000000 inputs");
+  EXPECT_TRUE(over.steps.empty());
+}
+
+// Counted steps reach the machine as often as counted: keys, pauses, clicks.
+TEST_F(ScriptedMachineTest, CountedStepsReachTheMachineEachTime) {
+  ScriptSteps(host_, ParseKeyScript("Down*3 wait:100*2 click:2,2*2", 25).steps);
+  Machine& pc = Pc();
+  for (int key = 0; key < 3; ++key) EXPECT_EQ(WaitForInput(), WaitResult::Kind::kInput);
+  EXPECT_EQ(pc.keyboard.size(), 3u);
+  std::string buttons;
+  while (WaitForInput() == WaitResult::Kind::kInput) buttons += std::to_string(pc.mouse_buttons);
+  EXPECT_EQ(buttons, "01010");  // the pointer moved, then press and release twice
+  EXPECT_EQ(host_.Now(), 200u + 2 * MemoryHost::kClickMilliseconds);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TerminalCapabilities Xterm() {
       .move_down = "\x1b[%p1%dB",
       .move_up = "\x1b[%p1%dA",
       .insert_blanks = "\x1b[%p1%d@",
-      .repeat = "%p1%c\x1b[%p2%{1}%-%db",
+      .erase_characters = "\x1b[%p1%dX",
       .foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
       .background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
       .wraps = true,
@@ -71,6 +71,7 @@ struct EncoderCase {
   std::optional<PcScreen> before;  // drawn first, its bytes not checked; none: a whole frame
   PcScreen after;
   std::string bytes;
+  GlyphChoice glyphs = {};
 };
 
 void NoChange(TerminalCapabilities&) {}
@@ -81,15 +82,15 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        ColourDepth::kSixteen, 2, 80, std::nullopt,
        PcScreen().Text(11, 38, "Menu", 0x1E).Text(12, 38, "Quit", 0x70),
        "\x1b[0;97;44m\x1b[H\x1b[2J\x1b[39G\x1b[93mMenu\n\b\b\b\b\x1b[30;47mQuit"},
-      {"whole frame without bce: every cell, runs repeated (rep), rows joined by the wrap",
+      {"whole frame without bce: every cell written, rows joined by the wrap",
        [](TerminalCapabilities& c) {
          c.erase_keeps_background = false;
          c.plain = "\x1b[m\x0f";
        },
        ColourDepth::kSixteen, 2, 80, std::nullopt,
        PcScreen().Text(11, 38, "Menu", 0x1E).Text(12, 38, "Quit", 0x70),
-       "\x1b[m\x1b[H\x1b[2J\x1b[97;44m \x1b[37b\x1b[93mMenu\x1b[97m \x1b[37b \x1b[37b"
-       "\x1b[30;47mQuit\x1b[97;44m \x1b[37b"},
+       "\x1b[m\x1b[H\x1b[2J\x1b[97;44m" + std::string(38, ' ') + "\x1b[93mMenu\x1b[97m" +
+           std::string(76, ' ') + "\x1b[30;47mQuit\x1b[97;44m" + std::string(38, ' ')},
       {"whole frame without colours: blanks left to the clear, bold and reverse", NoChange,
        ColourDepth::kNone, 2, 80, std::nullopt,
        PcScreen(0x07).Text(11, 38, "Menu", 0x0F).Text(12, 38, "Quit", 0x70),
@@ -99,10 +100,13 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        PcScreen().Text(10, 20, " Alpha  ", 0x70).Text(11, 20, " Beta   ", 0x1F),
        PcScreen().Text(10, 20, " Alpha  ", 0x1F).Text(11, 20, " Beta   ", 0x70),
        "\x1b[A\x1b[5D Alpha  \n\x1b[8D\x1b[30;47m Beta   "},
-      {"a run is repeated (rep) only where that at least halves its bytes", NoChange,
-       ColourDepth::kSixteen, 2, 80, PcScreen(),
-       PcScreen().Text(11, 0, "xxxxxx", 0x1F).Text(12, 0, "xxxxxxxxxx", 0x1F),
-       "xxxxxx\n\rx\x1b[9b"},
+      {"runs of blanks erased (ech) where that is shorter than writing them, moves included",
+       NoChange, ColourDepth::kSixteen, 2, 80, PcScreen().Text(11, 0, "xxxxxxxxxxxxxxxxxxxx", 0x70),
+       PcScreen().Text(11, 0, "x", 0x70).Text(11, 5, "x", 0x70).Text(11, 10, "x", 0x70),
+       "\x1b[2G\x1b[97;44m    \x1b[C    \x1b[C\x1b[9X"},
+      {"no erasing where the cells would not show the pen's background (no bce)",
+       [](TerminalCapabilities& c) { c.erase_keeps_background = false; }, ColourDepth::kSixteen, 2,
+       80, PcScreen().Text(11, 0, "xxxxxxxxxx", 0x70), PcScreen(), "\x1b[H          "},
       {"a one-cell gap is written again rather than moved over", NoChange, ColourDepth::kSixteen, 2,
        80, PcScreen(), PcScreen().Text(11, 10, "A B", 0x1F), "\x1b[11GA B"},
       {"gaps rewritten up to the length of the shortest move over them (4 cells), moved over "
@@ -139,12 +143,25 @@ TEST(FrameEncoder, BytesOfFramesAndChanges) {
        },
        ColourDepth::kSixteen, 2, 80, PcScreen().Text(12, 78, "Y", 0x1F),
        PcScreen().Text(12, 78, "YZ", 0x1F), "\bZ\b\x1b[1@Y"},
+      {"not UTF-8: the line-drawing set switched on once for a run of lines, off for text",
+       [](TerminalCapabilities& c) {
+         c.line_drawing = "jjkkllmmqqxx";
+         c.enter_line_drawing = "\x1b(0";
+         c.leave_line_drawing = "\x1b(B";
+       },
+       ColourDepth::kSixteen,
+       2,
+       80,
+       PcScreen(),
+       PcScreen().Text(11, 0, "\xDA\xC4\xC4\xBF", 0x1F).Text(11, 5, "A\xB3\x82", 0x1F),
+       "\x1b(0lqqk\x1b(B A\x1b(0x\x1b(B?",
+       {GlyphMode::kLineDrawing, ""}},
   };
   for (const EncoderCase& c : kCases) {
     SCOPED_TRACE(c.name);
     TerminalCapabilities capabilities = Xterm();
     c.change(capabilities);
-    FrameEncoder encoder(capabilities, c.depth, c.rows, c.columns);
+    FrameEncoder encoder(capabilities, c.depth, c.rows, c.columns, c.glyphs);
     const ScreenPlacement place = PlaceScreen(25, c.rows, c.columns);
     std::vector<std::uint16_t> shown(80 * 25, kUnknownCell);
     std::string out;

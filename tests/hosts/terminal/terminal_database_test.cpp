@@ -1,7 +1,12 @@
 #include "hosts/terminal/terminal_database.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <string>
 
 namespace taviron {
 namespace {
@@ -43,13 +48,34 @@ TEST(TerminalDatabase, ReadsTheFlagsThatChangeWhatIsDrawn) {
 }
 
 // vt100's strings carry padding ("$<5>") that a terminal with XON/XOFF flow
-// control does not need: none of it is sent.
-TEST(TerminalDatabase, PaddingGoesThroughTputs) {
+// control does not need: none of it is sent. Nor is padding that an entry
+// makes mandatory and seconds long sent or waited for, on a terminal with a
+// line speed to pad for; "$<" that is no padding stays.
+TEST(TerminalDatabase, PaddingIsNeitherSentNorWaitedFor) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const int line = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(line, 0);
   TerminalDatabase database;
-  ASSERT_EQ(database.Load("vt100", STDOUT_FILENO), "");
+  ASSERT_EQ(database.Load("vt100", line), "");
   EXPECT_EQ(database.capabilities().bold, "\x1b[1m");
   EXPECT_EQ(database.capabilities().plain, "\x1b[m\x0f");
   EXPECT_EQ(ExpandCapability(database.capabilities().move, 1, 2), "\x1b[2;3H");
+  const struct {
+    std::string capability;
+    std::string sent;
+  } kCases[] = {
+      {"\x1b[%p1%dK$<5000/>", "\x1b[3K"},
+      {"$<2000*/>\x1b[%p1%dJ$<1.5>", "\x1b[3J"},
+      {"\x1b[%p1%dm$<x>$<", "\x1b[3m$<x>$<"},
+  };
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& c : kCases) EXPECT_EQ(ExpandCapability(c.capability, 3), c.sent);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  close(line);
+  close(terminal);
 }
 
 TEST(TerminalDatabase, SaysWhyATerminalCannotBeDriven) {

@@ -152,6 +152,19 @@ const std::vector<Case>& KeyCases() {
       {"\x1b[1;5X", ""},
       {"\x1b[" + std::string(60, '9') + "~", ""},
       {"\x1b[", ""},
+      // Strings a terminal sends as replies vanish whole, however they end;
+      // ESC P and ESC X that start none are Alt-P and Alt-X.
+      {"\x1b]11;rgb:0000/0000/0000\x07", ""},
+      {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\", ""},
+      {"\x1bP1$r0;1m\x1b\\", ""},
+      {"\x1b_Gi=1;OK\x1b\\1", "char 31"},
+      {"\x1b^note\x07", ""},
+      {"\x1bXstring\x1b\\", ""},
+      {"\x1b]0;title\x1b[A", "scan 48"},
+      {"\x1b]" + std::string(4000, 'x') + "\x07", ""},
+      {"\x1b]0;never ends", ""},
+      {"\x1bP", "scan 19"},
+      {"\x1bX1", "scan 2d; char 31"},
       // A control byte breaks a sequence off and counts on its own.
       {"\x1b[1\x03x", "break; char 78"},
       {"\x1b[\x1b[B", "scan 50"},
@@ -185,8 +198,10 @@ TEST(TerminalInput, UnfinishedSequenceWaitsUntilInputIsQuiet) {
   const struct {
     std::string bytes;
     std::size_t consumed;
-  } kCases[] = {{"\x1b", 0},     {"a\x1b", 1},  {"\x1b[", 0},   {"\x1b[1;", 0},   {"\x1bO", 0},
-                {"\x1b\x1b", 0}, {"\x1b[[", 0}, {"\x1b[M ", 0}, {"\x1b[<0;1", 0}, {"\xE2\x96", 0}};
+  } kCases[] = {{"\x1b", 0},       {"a\x1b", 1},    {"\x1b[", 0},         {"\x1b[1;", 0},
+                {"\x1bO", 0},      {"\x1b\x1b", 0}, {"\x1b[[", 0},        {"\x1b[M ", 0},
+                {"\x1b[<0;1", 0},  {"\xE2\x96", 0}, {"\x1b]11;rgb:0", 0}, {"\x1bP1$r", 0},
+                {"\x1b_G\x1b", 0}, {"\x1bX", 0}};
   for (const auto& c : kCases) {
     const DecodedInput decoded = DecodeTerminalInput(c.bytes, false);
     EXPECT_EQ(decoded.consumed, c.consumed) << c.bytes.substr(1);

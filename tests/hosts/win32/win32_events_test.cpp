@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/pc_keys.h"
 
 namespace taviron {
@@ -9,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t kCtrl = kLeftCtrlFlag;
 constexpr std::uint32_t kAlt = kLeftAltFlag;
+constexpr ScreenPlacement kWholeScreen = {.rows = 25, .columns = 80};
 constexpr std::uint32_t kAltGr = kRightAltFlag | kLeftCtrlFlag;
 
 Win32KeyRecord Down(std::uint16_t virtual_key, char16_t character, std::uint32_t control = 0) {
@@ -128,18 +131,33 @@ TEST(Win32KeyTest, CharacterTypedWithAltAndKeypadArrivesWithAltReleased) {
   EXPECT_EQ(TranslateKeyRecord(release).kind, PcKeyInput::Kind::kNone);
 }
 
+// The pointer goes to the screen cell the window shows under the mouse: the
+// same cell in an 80x25 window, the centred screen's in a larger one, the
+// followed view's in a smaller one, and none beside the screen.
 TEST(Win32MouseTest, ThePointerIsTheScreenCellUnderTheMouse) {
-  struct Step {
-    int column, row;                // in the console buffer
-    int origin_column, origin_row;  // the window's top left cell
-    int pc_column, pc_row;
+  const ScreenPlacement followed = {
+      .first_row = 5, .first_column = 10, .rows = 20, .columns = 60, .top = 0, .left = 0};
+  const struct {
+    int column, row;  // in the console window
+    ScreenPlacement place;
+    std::optional<ScreenCell> cell;
+  } kCases[] = {
+      {40, 12, PlaceScreen(25, 25, 80), ScreenCell{40, 12}},
+      {0, 0, PlaceScreen(25, 25, 80), ScreenCell{0, 0}},
+      {60, 14, PlaceScreen(25, 30, 120), ScreenCell{40, 12}},  // 120x30: 20 columns, 2 rows off
+      {19, 14, PlaceScreen(25, 30, 120), std::nullopt},
+      {60, 27, PlaceScreen(25, 30, 120), std::nullopt},
+      {30, 12, followed, ScreenCell{40, 17}},
+      {60, 12, followed, std::nullopt},
   };
-  const Step steps[] = {{40, 12, 0, 0, 40, 12}, {43, 114, 0, 100, 43, 14}, {0, 0, 0, 0, 0, 0}};
-  for (const Step& step : steps) {
-    const PcMouseInput input =
-        TranslateMouseRecord({step.column, step.row, 0, 1}, step.origin_column, step.origin_row);
-    EXPECT_EQ(input.column, step.pc_column) << step.column << "," << step.row;
-    EXPECT_EQ(input.row, step.pc_row) << step.column << "," << step.row;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
+    const PcMouseInput input = TranslateMouseRecord({c.column, c.row, 0, 1}, c.place);
+    ASSERT_EQ(input.cell.has_value(), c.cell.has_value());
+    if (c.cell) {
+      EXPECT_EQ(input.cell->column, c.cell->column);
+      EXPECT_EQ(input.cell->row, c.cell->row);
+    }
     EXPECT_FALSE(input.wheel_key.has_value());
   }
 }
@@ -147,17 +165,18 @@ TEST(Win32MouseTest, ThePointerIsTheScreenCellUnderTheMouse) {
 TEST(Win32MouseTest, ButtonsAreLeftAndRightOnly) {
   for (const auto& [console_buttons, pc_buttons] :
        {std::pair<std::uint32_t, int>{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 1}}) {
-    EXPECT_EQ(TranslateMouseRecord({5, 5, console_buttons, 0}, 0, 0).buttons, pc_buttons)
+    EXPECT_EQ(TranslateMouseRecord({5, 5, console_buttons, 0}, kWholeScreen).buttons, pc_buttons)
         << console_buttons;
   }
 }
 
 TEST(Win32MouseTest, WheelTurnsAreUpAndDown) {
-  const PcMouseInput away = TranslateMouseRecord({30, 20, 120u << 16, kMouseWheeledFlag}, 0, 0);
+  const PcMouseInput away =
+      TranslateMouseRecord({30, 20, 120u << 16, kMouseWheeledFlag}, kWholeScreen);
   ASSERT_TRUE(away.wheel_key.has_value());
   EXPECT_EQ(away.wheel_key->scan, kScanUp);
   const PcMouseInput toward =
-      TranslateMouseRecord({30, 20, 0xFF88u << 16, kMouseWheeledFlag}, 0, 0);
+      TranslateMouseRecord({30, 20, 0xFF88u << 16, kMouseWheeledFlag}, kWholeScreen);
   ASSERT_TRUE(toward.wheel_key.has_value());
   EXPECT_EQ(toward.wheel_key->scan, kScanDown);
 }

@@ -1,5 +1,6 @@
-// File names as the Windows program passes them: code page 437 text with "\",
-// drive letters and any case, reaching the file system as Unicode.
+// File names as the Windows program passes them: UTF-8 from the command line
+// or code page 437 text, with "\", drive letters and any case, reaching the
+// file system as Unicode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "hosts/memory/memory_host.h"
 #include "platform/dos_files.h"
+#include "platform/native_paths.h"
 #include "platform/platform_run.h"
 #include "platform/startup.h"
 
@@ -59,6 +61,20 @@ TEST_F(WindowsPathsTest, NamesBeyondAsciiAreCodePage437) {
   EXPECT_EQ(FileStatus(), 0);
   CloseFile(file);
   EXPECT_TRUE(fs::exists(directory_ / u"SAVE\u00F6.SAV"));
+}
+
+// An argument from the command line is UTF-8: a name with characters code
+// page 437 lacks opens by its Unicode name, and shows them as "?".
+TEST_F(WindowsPathsTest, Utf8NamesOpenByTheirUnicodeNames) {
+  std::ofstream(directory_ / u"\u0141\u00F3d\u017A menu.mnu") << "unicode\r\n";
+  Start(directory_.string());
+  const std::string utf8_name =
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA menu.mnu";
+  EXPECT_EQ(FirstLine(utf8_name), "unicode");
+  EXPECT_EQ(HostTextAsCp437(utf8_name),
+            "?\xA2"
+            "d? menu.mnu");
 }
 
 TEST_F(WindowsPathsTest, DriveLettersBackslashesAndAnyCase) {
