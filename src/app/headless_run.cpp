@@ -23,7 +23,7 @@ class HeadlessHost : public MemoryHost {
     error_lines_.push_back(FatalReportLine(program_name_, title, detail));
   }
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
-    if (!deadline) waited_on_ = machine;
+    if (!deadline || machine.waiting_for_input) waited_on_ = machine;
     return MemoryHost::Wait(machine, deadline);
   }
   const std::vector<std::string>& error_lines() const { return error_lines_; }
@@ -48,26 +48,6 @@ bool NoColourAsked(const std::vector<std::string>& environment) {
   return false;
 }
 
-// Reads one option into the request; false when the argument is none.
-bool ReadOption(std::string_view argument, HeadlessRequest& request, bool& keys_given) {
-  if (argument.starts_with("--keys=")) {
-    if (keys_given) request.error = "--keys= is given twice";
-    request.keys = argument.substr(7);
-    keys_given = true;
-  } else if (argument.starts_with("--rows=")) {
-    const std::string_view rows = argument.substr(7);
-    if (rows != "25" && rows != "43" && rows != "50") {
-      request.error = std::string(argument) + ": the rows are 25, 43 or 50";
-    }
-    request.rows = rows == "43" ? 43 : rows == "50" ? 50 : 25;
-  } else if (argument == "--screen") {
-    request.screen = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 // The screen's rows in use as UTF-8 text, 80 columns with trailing blanks
 // trimmed, one line each.
 std::string ScreenText(const Machine& machine) {
@@ -87,44 +67,31 @@ void ReportError(std::string_view program_name, std::string_view text) {
 
 }  // namespace
 
-std::optional<HeadlessRequest> HeadlessRequestFrom(const std::vector<std::string>& arguments) {
-  HeadlessRequest request;
-  bool keys_given = false;
-  while (request.option_count + 1 < arguments.size() &&
-         ReadOption(arguments[request.option_count + 1], request, keys_given)) {
-    ++request.option_count;
-  }
-  if (!keys_given) return std::nullopt;
-  return request;
-}
-
-int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
-                const MachineConfig& process, TextWriter write_output) {
-  const KeyScript script = ParseKeyScript(request.keys, request.rows);
-  if (!request.error.empty() || !script.error.empty()) {
-    ReportError(program_name, request.error.empty() ? "--keys: " + script.error : request.error);
+int RunHeadless(const ProgramOptions& options, std::string_view keys, std::string_view program_name,
+                const MachineConfig& process, TextWriter write_output, std::string* last_screen) {
+  const KeyScript script = ParseKeyScript(keys, options.rows);
+  if (!script.error.empty()) {
+    ReportError(program_name, "--keys: " + script.error);
     return kFatalExitCode;
   }
-  MachineConfig config = ScreenMachineConfig(request.rows, !NoColourAsked(process.environment),
+  MachineConfig config = ScreenMachineConfig(options.rows, !NoColourAsked(process.environment),
                                              /*mouse=*/true);
-  config.arguments = process.arguments;
-  config.arguments.erase(
-      config.arguments.begin() + 1,
-      config.arguments.begin() + 1 + static_cast<std::ptrdiff_t>(request.option_count));
+  config.arguments = UsualArguments(process.arguments, options);
   config.environment = process.environment;
   config.current_directory = process.current_directory;
   HeadlessHost host(program_name);
   ScriptSteps(host, script.steps);
   int code = kFatalExitCode;
   try {
-    code = RunProgram(host, config);
+    code = RunProgram(host, config, options.settings);
   } catch (const std::exception& failure) {
     ReportError(program_name, failure.what());
     return kFatalExitCode;
   }
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
-  if (request.screen) write_output(ScreenText(host.LastScreen(code)));
+  if (options.screen) write_output(ScreenText(host.LastScreen(code)));
+  if (last_screen != nullptr) *last_screen = ScreenText(host.LastScreen(code));
   return code;
 }
 

@@ -23,6 +23,13 @@ constexpr std::string_view kArguments = R"(Arguments:
 
 )";
 
+constexpr std::string_view kTimeOptions =
+    R"(Options, in front of the arguments, in any order ("--" ends them):
+  --timeout=SECONDS  1-3600: the highlighted entry is chosen by itself after
+                   SECONDS, counted down below the menu; a key stops the count
+  --default=N      1-18: the entry to start on when none is remembered
+)";
+
 constexpr std::string_view kOptions = R"(:
   --keys=SCRIPT    types the words of SCRIPT: key names (Down Enter Esc F3
                    Alt-X ...), characters, repeats (Down*5), click:COL,ROW ...
@@ -44,7 +51,8 @@ constexpr std::string_view kLastExit = R"( /?)
 std::string Usage(const UsageText& usage) {
   std::string text(usage.synopsis);
   text += kArguments;
-  text += "Options, in front of the arguments, to test a script without a ";
+  text += kTimeOptions;
+  text += "To test a script without a ";
   text += std::string(usage.screen) + std::string(kOptions);
   text += std::string(usage.exit_heading) + std::string(kExits) + std::string(usage.program);
   text += std::string(kLastExit) + std::string(usage.more_exits) + "\n";

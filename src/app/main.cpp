@@ -12,8 +12,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/headless_run.h"
+#include "app/key_file.h"
+#include "app/program_options.h"
 #include "app/unix_options.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
@@ -32,9 +36,10 @@ std::string ProgramPath(const char* invoked_as) {
   return error ? std::string(invoked_as) : path.string();
 }
 
-taviron::MachineConfig ConfigFor(taviron::MachineConfig config, int argc, char** argv) {
-  config.arguments.push_back(ProgramPath(argv[0]));
-  for (int i = 1; i < argc; ++i) config.arguments.emplace_back(argv[i]);
+taviron::MachineConfig ConfigFor(taviron::MachineConfig config,
+                                 std::vector<std::string> arguments) {
+  config.arguments = std::move(arguments);
+  config.arguments.front() = ProgramPath(config.arguments.front().c_str());
   for (char** entry = environ; *entry != nullptr; ++entry) config.environment.emplace_back(*entry);
   return config;
 }
@@ -62,6 +67,27 @@ bool IsSet(const char* name, bool empty_counts) {
   return value != nullptr && (empty_counts || *value != '\0');
 }
 
+// A headless run typing the next line of the key file; with
+// TAVIRON_SCREENFILE set, its last screen is appended there.
+int RunFromKeyFile(const taviron::ProgramOptions& options, const std::string& key_file,
+                   const std::vector<std::string>& arguments) {
+  const taviron::KeyLine line = taviron::TakeKeyLine(key_file);
+  if (!line.error.empty()) {
+    taviron::WriteStandardError("taviron: " + line.error + "\n");
+    return kFatalExitCode;
+  }
+  std::string screen;
+  const int code = taviron::RunHeadless(options, line.keys, "taviron", ConfigFor({}, arguments),
+                                        WriteStandardOutput, &screen);
+  if (IsSet("TAVIRON_SCREENFILE", false)) {
+    std::string heading = "=== key line " + std::to_string(line.number) + " of " + key_file + ":";
+    for (std::size_t i = 1; i < arguments.size(); ++i) heading += " " + arguments[i];
+    heading += ": exit code " + std::to_string(code);
+    taviron::AppendScreenRecord(std::getenv("TAVIRON_SCREENFILE"), heading, screen);
+  }
+  return code;
+}
+
 }  // namespace
 
 // Whatever fails unforeseen, running out of memory included, ends with the
@@ -69,10 +95,18 @@ bool IsSet(const char* name, bool empty_counts) {
 int main(int argc, char** argv) try {
   OpenClosedStandardStreams();
   if (const auto answered = taviron::AnswerUnixOption(argc, argv)) return *answered;
-  if (const auto headless = taviron::HeadlessRequestFrom({argv, argv + argc})) {
-    return taviron::RunHeadless(*headless, "taviron", ConfigFor({}, argc, argv),
+  const std::vector<std::string> arguments(argv, argv + argc);
+  const bool key_file = IsSet("TAVIRON_KEYFILE", false);
+  const taviron::ProgramOptions options = taviron::ReadProgramOptions(arguments, key_file);
+  if (!options.error.empty()) {
+    taviron::WriteStandardError("taviron: " + options.error + "\n");
+    return kFatalExitCode;
+  }
+  if (options.keys) {
+    return taviron::RunHeadless(options, *options.keys, "taviron", ConfigFor({}, arguments),
                                 WriteStandardOutput);
   }
+  if (key_file) return RunFromKeyFile(options, std::getenv("TAVIRON_KEYFILE"), arguments);
   std::string failure;
   int code = kFatalExitCode;
   {
@@ -84,7 +118,9 @@ int main(int argc, char** argv) try {
     if (failure.empty()) {
       try {
         code = taviron::RunProgram(host,
-                                   ConfigFor(taviron::MachineConfigFor(host.facts()), argc, argv));
+                                   ConfigFor(taviron::MachineConfigFor(host.facts()),
+                                             taviron::UsualArguments(arguments, options)),
+                                   options.settings);
       } catch (const std::exception& error) {
         failure = error.what();  // reported once the host restored the terminal
       }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "app/headless_run.h"
+#include "app/program_options.h"
 #include "app/win32_options.h"
 #include "driver/program.h"
 #include "hosts/win32/win32_host.h"
@@ -14,8 +16,14 @@ int main() {
   const taviron::MachineConfig process = {.arguments = taviron::CommandLineArguments(),
                                           .environment = taviron::EnvironmentEntries()};
   if (const auto answered = taviron::AnswerWin32Option(process.arguments)) return *answered;
-  if (const auto headless = taviron::HeadlessRequestFrom(process.arguments)) {
-    return taviron::RunHeadless(*headless, "TAVIRON", process, taviron::WriteStandardOutput);
+  const taviron::ProgramOptions options = taviron::ReadProgramOptions(process.arguments, false);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "TAVIRON: %s\n", options.error.c_str());
+    return kFatalExitCode;
+  }
+  if (options.keys) {
+    return taviron::RunHeadless(options, *options.keys, "TAVIRON", process,
+                                taviron::WriteStandardOutput);
   }
   std::string reason;
   auto host = taviron::Win32Host::Open(reason);
@@ -24,7 +32,9 @@ int main() {
     return kFatalExitCode;
   }
   try {
-    return taviron::RunProgram(*host, host->Config());
+    taviron::MachineConfig config = host->Config();
+    config.arguments = taviron::UsualArguments(config.arguments, options);
+    return taviron::RunProgram(*host, std::move(config), options.settings);
   } catch (const std::exception& error) {
     host.reset();  // the console restored before the message shows
     std::fprintf(stderr, "TAVIRON: %s\n", error.what());

@@ -6,7 +6,7 @@ namespace taviron {
 namespace {
 
 constexpr std::string_view kSynopsis = R"(Usage: taviron MENUFILE [nnn] [SAVEFILE]
-       taviron --keys=SCRIPT [--screen] [--rows=N] MENUFILE [nnn] [SAVEFILE]
+       taviron [OPTIONS] [--] MENUFILE [nnn] [SAVEFILE]
        taviron --help | --version
 
 Shows the lines of MENUFILE as a framed menu on the terminal; the user picks
@@ -19,6 +19,8 @@ constexpr std::string_view kEndings = R"(Environment:
   TAVIRON_NOMOUSE  set: the mouse is left to the terminal's text selection
   NullDir          not empty: MENUFILE is looked for in the current folder only
   ESCDELAY         milliseconds a key's bytes may follow its Esc (default 25)
+  TAVIRON_KEYFILE  a file of key scripts: each run types its next line
+  TAVIRON_SCREENFILE  with TAVIRON_KEYFILE: each run's last screen goes here
 
 Example:
   rc=0; taviron tools.mnu 3 "$HOME/.tools.sav" || rc=$?

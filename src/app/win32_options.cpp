@@ -6,7 +6,7 @@ namespace taviron {
 namespace {
 
 constexpr std::string_view kSynopsis = R"(Usage: TAVIRON MENUFILE [nnn] [SAVEFILE]
-       TAVIRON --keys=SCRIPT [--screen] [--rows=N] MENUFILE [nnn] [SAVEFILE]
+       TAVIRON [OPTIONS] [--] MENUFILE [nnn] [SAVEFILE]
        TAVIRON --help | --version
 
 Shows the lines of MENUFILE as a framed menu in the console window; the user

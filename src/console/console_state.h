@@ -38,6 +38,7 @@ struct ConsoleServicesState {
   // Error reports.
   std::int16_t LastFileStatus = 0;
   std::uint8_t LastKeyCode = 0;  // every key WaitForKey read, discarded ones included
+  int KeyWaitSeconds = 0;        // WaitForKey goes on by itself after this long; 0: never
 };
 
 ConsoleServicesState& ConsoleServices();

@@ -5,6 +5,7 @@
 #include "console/line_output.h"
 #include "input/input.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/text_console.h"
 
 namespace taviron {
@@ -110,8 +111,9 @@ void PressSpacebar() {
 void WaitForKey() {
   ConsoleServicesState& s = ConsoleServices();
   while (ConsoleKeyWaiting()) s.LastKeyCode = ConsoleGetChar();
+  const std::uint64_t deadline = MachineNow() + static_cast<std::uint64_t>(s.KeyWaitSeconds) * 1000;
   do {
-    s.LastKeyCode = NextKey();
+    s.LastKeyCode = s.KeyWaitSeconds > 0 ? NextKeyBefore(deadline) : NextKey();
   } while (IsMouseMovement(s.LastKeyCode));
 }
 

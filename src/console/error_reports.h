@@ -37,7 +37,8 @@ void ErrorScreen(const ScreenText& title, const ScreenText& detail);
 // Writes the prompt below an empty row and waits for a key; ends centring.
 void PressSpacebar();
 // Discards keys typed before the call, then waits for a key or a mouse button;
-// mouse movements do not answer it.
+// mouse movements do not answer it. With KeyWaitSeconds it goes on by itself
+// after that long (LastKeyCode 0).
 void WaitForKey();
 
 // True when argument 1 is "?", "/?", "\?", "-?" or "HELP", or a start of one

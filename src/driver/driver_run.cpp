@@ -56,12 +56,22 @@ void ReadSaveIndex() {
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 
-// The remembered entry when the save file is in use and holds one, else 1.
+// The entry --default names when the menu has it and it has text, else 1.
+std::int16_t DefaultEntry() {
+  const DriverState& d = Driver();
+  const int entry = d.Settings.DefaultEntry;
+  const bool shown = entry >= 1 && entry <= d.EntryCount &&
+                     !d.Menu.Topics[static_cast<std::size_t>(entry - 1)].empty();
+  return static_cast<std::int16_t>(shown ? entry : 1);
+}
+
+// The remembered entry when the save file is in use and holds one, else the
+// default entry.
 std::int16_t StartingEntry() {
   const DriverState& d = Driver();
-  if (!d.SaveFileUsable) return 1;
+  if (!d.SaveFileUsable) return DefaultEntry();
   const std::uint8_t saved = d.SaveRecord[d.SaveIndex];
-  return saved >= 1 && saved <= MaxEntries ? saved : 1;
+  return saved >= 1 && saved <= MaxEntries ? saved : DefaultEntry();
 }
 
 // Reports the error with the title as given, shows it on the error screen,
@@ -77,8 +87,10 @@ std::int16_t StartingEntry() {
 }  // namespace
 
 void RunDriver() {
-  if (HelpRequested()) ShowHelp();
   DriverState& d = Driver();
+  MenuEngine().CountdownSeconds = d.Settings.TimeoutSeconds;
+  ConsoleServices().KeyWaitSeconds = d.Settings.TimeoutSeconds;
+  if (HelpRequested()) ShowHelp();
   d.MenuFileName = ScreenText(ShownName(MenuFileArgument()));
   OpenMenuFile();
   LoadMenu();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/short_string.h"
+#include "driver/program.h"
 #include "menu/menu_definition.h"
 #include "platform/dos_files.h"
 
@@ -32,6 +33,7 @@ struct DriverState {
   Record SaveRecord{};
   bool SaveFileUsable = false;  // stays true after the clean-up closed the file
   std::int16_t Choice = 1;
+  RunSettings Settings;  // as the options asked
 };
 
 DriverState& Driver();

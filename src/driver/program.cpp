@@ -4,6 +4,7 @@
 
 #include "console/display.h"
 #include "driver/driver_run.h"
+#include "driver/driver_state.h"
 #include "driver/program_run.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
@@ -29,11 +30,12 @@ std::unique_ptr<ProgramRun> StartSubsystems(Host& host, MachineConfig config) {
   return run;
 }
 
-int RunProgram(Host& host, MachineConfig config) {
+int RunProgram(Host& host, MachineConfig config, const RunSettings& settings) {
   const auto run = std::make_unique<ProgramRun>();
   int code = 0;
   try {
     StartInOrder(host, std::move(config));
+    Driver().Settings = settings;
     RunDriver();
   } catch (const ProgramExit& exit) {
     code = exit.code;

@@ -13,6 +13,15 @@ namespace taviron {
 
 struct ProgramRun;  // driver/program_run.h
 
+// What the options in front of the usual arguments ask of a run.
+struct RunSettings {
+  // 1 to 3600: the menu chooses its highlighted entry by itself after this
+  // many seconds, and no screen waits longer than that for a key. 0: none.
+  int TimeoutSeconds = 0;
+  // 1 to 18: the entry to start on when none is remembered. 0: none.
+  int DefaultEntry = 0;
+};
+
 // Starts a new run: the platform, then every subsystem in the fixed start-up
 // order. The run lasts as long as the returned object. RunProgram begins with
 // it; tests, benchmarks and fuzz targets that drive a subsystem directly
@@ -22,6 +31,6 @@ std::unique_ptr<ProgramRun> StartSubsystems(Host& host, MachineConfig config);
 // Runs the program on a machine set up as config says, shown and fed by host;
 // returns the exit code (0 to 255) after the host's Finish. Both take the
 // config by value, so that a caller done with it can move it in.
-int RunProgram(Host& host, MachineConfig config);
+int RunProgram(Host& host, MachineConfig config, const RunSettings& settings = {});
 
 }  // namespace taviron

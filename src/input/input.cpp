@@ -1,5 +1,7 @@
 #include "input/input.h"
 
+#include <optional>
+
 #include "common/run_part.h"
 #include "platform/machine.h"
 #include "platform/text_console.h"
@@ -53,13 +55,15 @@ std::uint8_t PolledMouseCode() {
   return Input().PointsAtCells ? PointerCode(PollMouse()) : MouseCode(PollMouse());
 }
 
-// Polls the mouse and the keyboard until either has something; returns the
-// mouse code, or 0 when a key is waiting instead.
-std::uint8_t AwaitInput() {
+// Polls the mouse and the keyboard until either has something or the
+// deadline passed; returns the mouse code, 0 when a key is waiting instead,
+// or nothing after the deadline.
+std::optional<std::uint8_t> AwaitInput(std::optional<std::uint64_t> deadline) {
   for (;;) {
     const std::uint8_t code = PolledMouseCode();
     if (code != 0) return code;
-    if (ConsoleKeyWaiting()) return 0;
+    if (ConsoleKeyWaiting(deadline)) return 0;
+    if (deadline && MachineNow() >= *deadline) return std::nullopt;
   }
 }
 
@@ -73,6 +77,16 @@ std::uint8_t ReadKeyCode() {
     code = scan > 127 ? 0 : static_cast<std::uint8_t>(scan + 128);
   }
   return code;
+}
+
+// The next code, or 0 when the deadline came first.
+std::uint8_t AwaitCode(std::optional<std::uint64_t> deadline) {
+  if (Input().MouseFound && !Input().PointsAtCells) CentreMouse(kRestColumn, kRestRow);
+  const std::optional<std::uint8_t> mouse_code = AwaitInput(deadline);
+  if (!mouse_code) return 0;
+  if (*mouse_code == 0) return ReadKeyCode();
+  if (*mouse_code == KeyLeftButton || *mouse_code == KeyRightButton) ConsoleWait(kButtonPause);
+  return *mouse_code;
 }
 
 }  // namespace
@@ -121,12 +135,8 @@ void CentreMouse(std::int16_t column, std::int16_t row) {
   MouseDriver(registers);
 }
 
-std::uint8_t NextKey() {
-  if (Input().MouseFound && !Input().PointsAtCells) CentreMouse(kRestColumn, kRestRow);
-  const std::uint8_t mouse_code = AwaitInput();
-  if (mouse_code == 0) return ReadKeyCode();
-  if (mouse_code == KeyLeftButton || mouse_code == KeyRightButton) ConsoleWait(kButtonPause);
-  return mouse_code;
-}
+std::uint8_t NextKey() { return AwaitCode(std::nullopt); }
+
+std::uint8_t NextKeyBefore(std::uint64_t deadline) { return AwaitCode(deadline); }
 
 }  // namespace taviron

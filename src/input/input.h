@@ -79,4 +79,8 @@ void CentreMouse(std::int16_t column, std::int16_t row);
 // is returned 150 ms after it was seen, so a held button repeats at that pace.
 std::uint8_t NextKey();
 
+// NextKey until the deadline on the machine's clock (MachineNow): 0 when it
+// came before a key or mouse action. The program sleeps in the host meanwhile.
+std::uint8_t NextKeyBefore(std::uint64_t deadline);
+
 }  // namespace taviron

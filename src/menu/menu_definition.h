@@ -65,6 +65,9 @@ struct MenuEngineState {
   bool MenuEscaped = false;  // the last run was left with Esc, Alt-X or the right button
   std::int8_t AutoSelectLimit = -1;  // at most this many picks: choose 1 without showing; per run
   bool SpacerBlanks = true;          // the first blank of a run of blanks shows as a spacer line
+  // Seconds after which a menu chooses its highlighted line by itself, with a
+  // countdown under it, and the menu's error line goes on; 0: never.
+  int CountdownSeconds = 0;
 };
 
 MenuEngineState& MenuEngine();

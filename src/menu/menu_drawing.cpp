@@ -77,7 +77,8 @@ void DrawHeadings(const MenuRun& run) {
   DrawHeading(run, first + (run.HeadingRows == 2 ? 0 : 1), menu.Heading2);
 }
 
-// The focus of display line n, in 0-based cells.
+}  // namespace
+
 ViewFocus FocusOn(const MenuRun& run, int n) {
   const int columns = run.Menu.PicksPerLine;
   const PickPlace place = PlaceOfPick(run, n);
@@ -98,7 +99,10 @@ ViewFocus FocusOn(const MenuRun& run, int n) {
       .line = line, .surroundings = surroundings, .area = area, .text_column = place.column - 1};
 }
 
-}  // namespace
+int RowBelowShadow(const MenuRun& run) {
+  const bool shadow = BoxKind(run.Menu.BoxStyle).HasShadow() && run.AreaLeftCol > 1;
+  return ScreenRow(run.BottomRow) + (shadow ? 2 : 1);
+}
 
 ScreenText RepeatChar(std::uint8_t count, std::uint8_t character) {
   ScreenText text;

@@ -7,6 +7,7 @@
 
 #include "common/short_string.h"
 #include "menu/menu_layout.h"
+#include "platform/machine.h"
 
 namespace taviron {
 
@@ -26,6 +27,15 @@ PickPlace PlaceOfPick(const MenuRun& run, int n);
 // Draws display line n (1..LineCount) and its marker column: highlighted
 // (the marker in front) or ordinary (a blank in front).
 void DrawPick(const MenuRun& run, int n, bool highlighted);
+
+// The screen row just below the menu's area and the shadow under it.
+int RowBelowShadow(const MenuRun& run);
+
+// What a window smaller than the screen keeps in view while display line n
+// is highlighted, in 0-based cells: the pick with its marker; beyond it the
+// headings and frame up to the area's edge where no other pick lies between;
+// the whole area.
+ViewFocus FocusOn(const MenuRun& run, int n);
 
 // Draws run.HighlightLine highlighted and asks a window smaller than the
 // screen to keep it in view: the pick with its marker; beyond it the

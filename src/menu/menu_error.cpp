@@ -1,8 +1,11 @@
+#include <optional>
+
 #include "common/colours.h"
 #include "common/text.h"
 #include "console/display.h"
 #include "menu/menu_layout.h"
 #include "platform/dos.h"
+#include "platform/machine.h"
 #include "platform/text_console.h"
 #include "screen/boxes.h"
 
@@ -24,7 +27,10 @@ std::string_view MenuErrorText(MenuErrorCode code) {
 void MenuError(MenuErrorCode code) {
   const ScreenText line = "Program error " + IntegerText(code) + ": " + MenuErrorText(code);
   PutColoured(1, kErrorRow + ConsoleServices().ScreenRowOffset, kBlack, kLightGrey, line);
-  while (!ConsoleKeyWaiting()) {
+  const int seconds = MenuEngine().CountdownSeconds;
+  std::optional<std::uint64_t> deadline;
+  if (seconds > 0) deadline = MachineNow() + static_cast<std::uint64_t>(seconds) * 1000;
+  while (!ConsoleKeyWaiting(deadline) && !(deadline && MachineNow() >= *deadline)) {
   }
   ExitProgram(0);
 }

@@ -61,8 +61,8 @@ void LayoutMenu(MenuRun& run);
 enum MenuErrorCode : std::uint8_t { kNoMenuTopics = 2 };
 
 // Shows the program error line on logical row 12 over whatever the screen
-// shows, waits until a key is waiting (it stays unread) and ends the program
-// with exit code 0.
+// shows, waits until a key is waiting (it stays unread), or CountdownSeconds
+// at most, and ends the program with exit code 0.
 [[noreturn]] void MenuError(MenuErrorCode code);
 
 }  // namespace taviron

@@ -2,6 +2,7 @@
 
 #include "console/display.h"
 #include "input/input.h"
+#include "menu/menu_countdown.h"
 #include "menu/menu_drawing.h"
 #include "platform/machine.h"
 #include "screen/windows.h"
@@ -164,8 +165,9 @@ void MoveHighlight(MenuRun& run, int step) {
 }
 
 void MenuKeyLoop(MenuRun& run) {
-  while (!ActOnKey(run, UpperCaseKey(NextKey()))) {
-  }
+  const int seconds = MenuEngine().CountdownSeconds;
+  std::uint8_t key = seconds > 0 ? CountDown(run, seconds) : NextKey();
+  while (!ActOnKey(run, UpperCaseKey(key))) key = NextKey();
   run.Choice = static_cast<std::int16_t>(TopicOf(run, run.HighlightLine));
 }
 

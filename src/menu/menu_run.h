@@ -18,7 +18,9 @@ namespace taviron {
 void RunMenu(MenuDefinition menu, std::int16_t& choice);
 
 // Reads key codes until a choice or an escape, moving run.HighlightLine;
-// run.Choice then holds the topic number of the highlighted line.
+// run.Choice then holds the topic number of the highlighted line. With
+// CountdownSeconds the first code comes from the countdown, which ends as
+// Enter does.
 void MenuKeyLoop(MenuRun& run);
 
 // Moves the highlight by step (1, -1, PicksPerLine or -PicksPerLine), wrapping

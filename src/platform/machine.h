@@ -137,6 +137,9 @@ struct Machine {
   std::deque<KeyStroke> keyboard;
   bool break_pending = false;
   std::uint32_t idle_polls = 0;  // empty key polls in a row with no output between them
+  // The host wait under way is a key poll's, with or without a deadline: the
+  // program waits for input, not only for time to pass.
+  bool waiting_for_input = false;
 
   std::int32_t mouse_x = 0;  // virtual pixels, 8 per cell
   std::int32_t mouse_y = 0;

@@ -173,14 +173,16 @@ void ConsoleNewLine() {
 // Never blocks on the first empty poll; a second empty poll with no output
 // since the first means the caller is spinning for input, so the machine
 // waits in the host instead.
-bool ConsoleKeyWaiting() {
+bool ConsoleKeyWaiting(std::optional<std::uint64_t> until) {
   Machine& pc = Pc();
   if (KeyInBuffer()) return true;
   WaitInHost(pc.host->Now());
   if (KeyInBuffer()) return true;
   if (++pc.idle_polls >= 2) {
     pc.host->Present(pc);
-    WaitInHost(std::nullopt);
+    pc.waiting_for_input = true;
+    WaitInHost(until);
+    pc.waiting_for_input = false;
     pc.idle_polls = 0;
   }
   return KeyInBuffer();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/host.h"
@@ -36,7 +37,11 @@ void ConsoleDim();
 // Writes at the cursor; CR, LF, backspace and bell act as controls.
 void ConsoleWrite(std::string_view text);
 void ConsoleNewLine();
-bool ConsoleKeyWaiting();
+// True when a key is waiting. A caller that polls again and again is made to
+// wait in the host meanwhile: as long as it takes, or with `until` (on the
+// machine's clock) until then at most, so that a caller that also waits for a
+// time sleeps until the key or that time.
+bool ConsoleKeyWaiting(std::optional<std::uint64_t> until = std::nullopt);
 std::uint8_t ConsoleGetChar();
 void ConsoleWait(std::uint16_t milliseconds);
 // Waits in the host until the file has something to read. As DOS checks for

@@ -49,6 +49,10 @@ class RecordingHost : public MemoryHost {
       texts.push_back(text);
       if (on_block) on_block(screens.size());
     }
+    if (!deadline || *deadline > Now()) ++sleeps;
+    if (deadline && *deadline > Now() && machine.waiting_for_input) {
+      timed_screens.push_back({Now(), ScreenPicture(machine)});
+    }
     return MemoryHost::Wait(machine, deadline);
   }
 
@@ -70,6 +74,13 @@ class RecordingHost : public MemoryHost {
   TextConsoleState text_console_at_end;
   std::vector<std::string> screens;
   std::vector<std::string> texts;  // the same screens as UTF-8 text, by the run's font
+  // The screen each time the program waited for input until a time, and when.
+  struct TimedScreen {
+    std::uint64_t at = 0;
+    std::string picture;
+  };
+  std::vector<TimedScreen> timed_screens;
+  int sleeps = 0;  // waits that could block: without a deadline or until a later time
   std::vector<std::string> fatal_reports;
   std::function<void(std::size_t)> on_block;  // called with the count of blocks so far
 };
@@ -108,7 +119,7 @@ class DriverTest : public ::testing::Test {
     config_.arguments = {ProgramPath()};
     config_.arguments.insert(config_.arguments.end(), arguments.begin(), arguments.end());
     config_.current_directory = directory_.string();
-    return RunProgram(CurrentHost(), config_);
+    return RunProgram(CurrentHost(), config_, settings_);
   }
 
   // Runs a command line that must end on the error screen; answers it with
@@ -137,6 +148,7 @@ class DriverTest : public ::testing::Test {
 
   std::filesystem::path directory_;
   MachineConfig config_;
+  RunSettings settings_;  // as options in front of the arguments would set them
   std::optional<RecordingHost> host_;
 };
 

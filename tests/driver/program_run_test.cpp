@@ -35,6 +35,7 @@ void LeaveMenuEngineChanged() {
   engine.MenuEscaped = true;
   engine.AutoSelectLimit = 5;
   engine.SpacerBlanks = false;
+  engine.CountdownSeconds = 10;
 }
 
 void ExpectMenuEngineAtStart() {
@@ -45,6 +46,7 @@ void ExpectMenuEngineAtStart() {
   EXPECT_FALSE(engine.MenuEscaped);
   EXPECT_EQ(engine.AutoSelectLimit, -1);
   EXPECT_TRUE(engine.SpacerBlanks);
+  EXPECT_EQ(engine.CountdownSeconds, 0);
 }
 
 class ProgramRunTest : public DriverTest {
@@ -111,11 +113,13 @@ TEST_F(ProgramRunTest, NothingOneRunLeavesReachesTheNext) {
          ConsoleServices().LeftMargin = 9;
          ConsoleServices().Centring = true;
          ConsoleServices().FrameColour = 3;
+         ConsoleServices().KeyWaitSeconds = 10;
        },
        [] {
          EXPECT_EQ(ConsoleServices().LeftMargin, 0);
          EXPECT_FALSE(ConsoleServices().Centring);
          EXPECT_EQ(ConsoleServices().FrameColour, -1);
+         EXPECT_EQ(ConsoleServices().KeyWaitSeconds, 0);
        }},
       {"menu engine", LeaveMenuEngineChanged, ExpectMenuEngineAtStart},
       {"driver",

@@ -279,6 +279,20 @@ void RunGeneratedMenu(const std::string& script) {
   }
 }
 
+// The boot menu, unattended: an empty key line lets the countdown choose the
+// default entry, which the save file in the home folder then remembers.
+void RunBootMenu(const std::string& script) {
+  Folder folder;
+  folder.Write("boot.mnu", "Boot\nLinux\nWindows\nFirmware setup\n");
+  folder.Write("keys", "\n");
+  const DetachedRun run =
+      RunWithoutTerminal("/bin/bash", StrictBash("cd '" + folder.path.string() + "'\n" + script),
+                         {ProgramFolderOnPath(), "HOME=" + folder.path.string(),
+                          "TAVIRON_KEYFILE=" + (folder.path / "keys").string()});
+  EXPECT_EQ(run.exit_code, 0) << run.standard_error;
+  EXPECT_EQ(folder.Read(".boot.sav").substr(0, 1), "\x01");
+}
+
 // Each shell example of README and manual page, run by bash under
 // set -euo pipefail as a careful script author would run it.
 TEST(DocumentsEndToEnd, EveryShellExampleWorksUnderStrictBash) {
@@ -287,7 +301,8 @@ TEST(DocumentsEndToEnd, EveryShellExampleWorksUnderStrictBash) {
     void (*run)(const std::string& script);
   } kRuns[] = {{"#!/bin/sh\n", RunMenuLoop},
                {"tmp=$(mktemp -d)", RunCiCheck},
-               {"mapfile -t files", RunGeneratedMenu}};
+               {"mapfile -t files", RunGeneratedMenu},
+               {"rc=0; taviron --timeout=10", RunBootMenu}};
   std::vector<int> times_run(std::size(kRuns));
   for (const DocumentBlock& example : ShellExamples()) {
     SCOPED_TRACE(example.document + ":\n" + example.text);
@@ -298,8 +313,9 @@ TEST(DocumentsEndToEnd, EveryShellExampleWorksUnderStrictBash) {
     run->run(example.text);
     ++times_run[static_cast<std::size_t>(run - std::begin(kRuns))];
   }
-  // README has each example; the manual page the loop and the generated menu.
-  EXPECT_EQ(times_run, (std::vector<int>{2, 1, 2}));
+  // README has each example; the manual page the loop, the generated menu
+  // and the boot menu.
+  EXPECT_EQ(times_run, (std::vector<int>{2, 1, 2, 2}));
 }
 
 }  // namespace

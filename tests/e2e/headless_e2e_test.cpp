@@ -100,6 +100,12 @@ TEST(HeadlessRun, EachWayAMenuEndsGivesItsExitCode) {
       {{"--keys=", "empty.mnu"}, 255, "taviron: the keys ran out\n"},
       {{"--keys=Space", "Missing.mnu"}, 255, "taviron: Can not open Missing.mnu: File not found\n"},
       {{"--rows=50", "--keys=Down Enter", "--screen", "five.mnu"}, 2, ""},
+      {{"--timeout=1", "--keys=", "five.mnu"}, 1, ""},
+      {{"--keys=", "--default=3", "--timeout=5", "five.mnu"}, 3, ""},
+      {{"--timeout=5", "--keys=wait:4000 Down wait:9000 Enter", "five.mnu"}, 2, ""},
+      {{"--timeout=2", "--keys=", "missing.mnu"},
+       255,
+       "taviron: Can not open missing.mnu: File not found\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments.front());
@@ -243,8 +249,8 @@ TEST(HeadlessRun, CtrlCInTheScriptEndsAWaitForTheMenuFile) {
   }
 }
 
-// Options count only in front of the menu arguments, and only with --keys=:
-// anything else is the program's usual command line, which needs a terminal.
+// Options count only in front of the menu arguments (after them they are the
+// usual arguments, which need a terminal), --screen only with --keys=.
 TEST(HeadlessRun, OptionsCountOnlyInFrontAndWithKeys) {
   Folder folder;
   folder.Write("five.mnu", kFiveLineMenu);

@@ -63,40 +63,75 @@ bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> dea
   return true;
 }
 
+void MemoryHost::TakeFront() {
+  if (--script_.front().times == 0) script_.pop_front();
+}
+
+void MemoryHost::Deliver(Machine& machine, const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::kPause:
+      break;
+    case Step::Kind::kKey:
+      PushKey(machine, step.key);
+      break;
+    case Step::Kind::kBreak:
+      SignalBreak(machine);
+      break;
+    case Step::Kind::kMouseMove:
+      MoveMouse(machine, step.dx, step.dy);
+      break;
+    case Step::Kind::kPointAt:
+      PointMouseAt(machine, step.column - 1, step.row - 1);
+      break;
+    case Step::Kind::kButtons:
+      SetMouseButtons(machine, step.buttons);
+      break;
+    case Step::Kind::kClick:
+      SetMouseButtons(machine, step.buttons);
+      release_at_ = now_ + kClickMilliseconds;
+      break;
+  }
+}
+
+bool MemoryHost::DeliverBefore(Machine& machine, std::uint64_t deadline) {
+  while (!script_.empty() && script_.front().kind == Step::Kind::kPause) {
+    const Step pause = script_.front();
+    TakeFront();
+    if (now_ + pause.milliseconds > deadline) {
+      Step rest = pause;  // what is left of this one pause
+      rest.times = 1;
+      rest.milliseconds -= static_cast<std::uint32_t>(deadline - now_);
+      script_.push_front(rest);
+      now_ = deadline;
+      return false;
+    }
+    now_ += pause.milliseconds;
+  }
+  if (script_.empty()) return false;
+  const Step step = script_.front();
+  TakeFront();
+  Deliver(machine, step);
+  return true;
+}
+
 WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadline) {
   if (script_exhausted_) return WaitResult::End(kScriptExhaustedExitCode);
   if (ReleaseClick(machine, deadline)) return WaitResult::Input();
   if (deadline) {
+    if (machine.waiting_for_input && *deadline > now_ && DeliverBefore(machine, *deadline)) {
+      return WaitResult::Input();
+    }
     if (*deadline > now_) now_ = *deadline;
     return WaitResult::Deadline();
   }
   while (!script_.empty()) {
     const Step step = script_.front();
-    if (--script_.front().times == 0) script_.pop_front();
-    switch (step.kind) {
-      case Step::Kind::kPause:
-        now_ += step.milliseconds;
-        continue;
-      case Step::Kind::kKey:
-        PushKey(machine, step.key);
-        break;
-      case Step::Kind::kBreak:
-        SignalBreak(machine);
-        break;
-      case Step::Kind::kMouseMove:
-        MoveMouse(machine, step.dx, step.dy);
-        break;
-      case Step::Kind::kPointAt:
-        PointMouseAt(machine, step.column - 1, step.row - 1);
-        break;
-      case Step::Kind::kButtons:
-        SetMouseButtons(machine, step.buttons);
-        break;
-      case Step::Kind::kClick:
-        SetMouseButtons(machine, step.buttons);
-        release_at_ = now_ + kClickMilliseconds;
-        break;
+    TakeFront();
+    if (step.kind == Step::Kind::kPause) {
+      now_ += step.milliseconds;
+      continue;
     }
+    Deliver(machine, step);
     return WaitResult::Input();
   }
   script_exhausted_ = true;

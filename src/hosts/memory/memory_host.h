@@ -1,8 +1,9 @@
 // The in-memory host: runs the machine without a terminal. Tests script keys,
 // Ctrl-Break and mouse actions; each scripted input is delivered when the
-// program waits for input (a click's release may come during a wait with a
-// deadline), and waits cost no real time: the virtual clock jumps to the
-// deadline. A program that waits for input after the script ran out is asked
+// program waits for input (in a wait with a deadline when the pauses before
+// it end before the deadline; a click's release in any wait that lasts until
+// it), and waits cost no real time: the virtual clock jumps to the input or
+// the deadline. A program that waits for input after the script ran out is asked
 // to end with 255 (script_exhausted() tells), never left hanging.
 #pragma once
 
@@ -82,6 +83,14 @@ class MemoryHost : public Host {
   // Lets go of the clicked buttons when the wait lasts until the release is
   // due; true when it did.
   bool ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline);
+  // The front step happened once more: gone when it happened as often as it
+  // repeats.
+  void TakeFront();
+  void Deliver(Machine& machine, const Step& step);
+  // A wait until the deadline: the pauses in front of the next input pass, as
+  // far as the deadline; the input after them is delivered when they passed
+  // before it. True when it was.
+  bool DeliverBefore(Machine& machine, std::uint64_t deadline);
 
   std::deque<Step> script_;
   std::optional<std::uint64_t> release_at_;  // when the clicked buttons are let go
