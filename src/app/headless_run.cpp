@@ -70,7 +70,7 @@ bool ReadOption(std::string_view argument, HeadlessRequest& request, bool& keys_
 
 // The screen's rows in use as UTF-8 text, 80 columns with trailing blanks
 // trimmed, one line each.
-std::string ScreenText(const Machine& machine) {
+std::string ScreenLines(const Machine& machine) {
   std::string text;
   for (int row = 1; row <= ScreenRowsOf(machine); ++row) {
     std::string line = ScreenRowUtf8(row, machine);
@@ -124,7 +124,7 @@ int RunHeadless(const HeadlessRequest& request, std::string_view program_name,
   }
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
-  if (request.screen) write_output(ScreenText(host.LastScreen(code)));
+  if (request.screen) write_output(ScreenLines(host.LastScreen(code)));
   return code;
 }
 

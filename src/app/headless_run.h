@@ -28,7 +28,7 @@ struct HeadlessRequest {
 // command line changes its meaning.
 std::optional<HeadlessRequest> HeadlessRequestFrom(const std::vector<std::string>& arguments);
 
-// Writes UTF-8 text to standard output as the program's platform does.
+// Writes UTF-8 text to standard output the way the operating system takes it.
 using TextWriter = void (*)(std::string_view text);
 
 // Runs the program as the request says on a machine with the arguments (the

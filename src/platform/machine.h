@@ -2,7 +2,7 @@
 // uses. Video memory at B000h/B800h, the BIOS video mode and rows byte, the
 // cursor, interrupt 10h, the CGA status port and the interrupt flag, the BIOS
 // keyboard buffer, the interrupt 33h mouse driver, a millisecond clock and a
-// heap budget. Everything above the platform reaches the hardware only here.
+// heap budget. Everything above the PC reaches the hardware only here.
 #pragma once
 
 #include <cstddef>
