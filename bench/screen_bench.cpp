@@ -5,7 +5,7 @@
 #include "common/colours.h"
 #include "hosts/memory/memory_host.h"
 #include "platform/machine.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
@@ -14,16 +14,16 @@
 namespace taviron {
 namespace {
 
-// The platform and the screen toolkit's state, nothing above them.
+// The PC and the screen toolkit's state, nothing above them.
 struct ScreenRun {
-  PlatformRun platform;
+  PcRun pc;
   RunPart<VideoState> video;
   RunPart<WindowStack> windows;
 };
 
 std::unique_ptr<ScreenRun> StartScreen(MemoryHost& host, Adapter adapter) {
   auto run = std::make_unique<ScreenRun>();
-  StartPlatform(host, {.adapter = adapter});
+  StartPc(host, {.adapter = adapter});
   VideoStartup();
   WindowsStartup();
   return run;

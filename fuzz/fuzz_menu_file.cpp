@@ -88,7 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.current_directory = directory.string();
 
   MemoryHost host;
-  host.Press(kDownKey).Press(size % 2 ? kEscKey : kEnterKey).Press(kEnterKey).Press(kEnterKey);
+  host.Press(kDownStroke)
+      .Press(size % 2 ? kEscStroke : kEnterStroke)
+      .Press(kEnterStroke)
+      .Press(kEnterStroke);
   const int code = RunProgram(host, config);
   FuzzCheck(IsExitCode(code), "the run ends with one of the program's exit codes");
 

@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t choice = static_cast<std::int16_t>(TakeByte(input) | TakeByte(input) << 8);
   const MenuDefinition menu = DefinitionFrom(input);
   for (const char b : TakeRest(input)) ScriptInput(host, static_cast<std::uint8_t>(b));
-  host.Buttons(0).Press(kEnterKey).Press(kEnterKey);
+  host.Buttons(0).Press(kEnterStroke).Press(kEnterStroke);
 
   const std::vector<std::uint8_t> before = VideoSnapshot();
   bool ended_normally = false;

@@ -50,7 +50,7 @@ bool NoColourAsked(const std::vector<std::string>& environment) {
 
 // The screen's rows in use as UTF-8 text, 80 columns with trailing blanks
 // trimmed, one line each.
-std::string ScreenText(const Machine& machine) {
+std::string ScreenLines(const Machine& machine) {
   std::string text;
   for (int row = 1; row <= ScreenRowsOf(machine); ++row) {
     std::string line = ScreenRowUtf8(row, machine);
@@ -90,8 +90,8 @@ int RunHeadless(const ProgramOptions& options, std::string_view keys, std::strin
   }
   for (const std::string& line : host.error_lines()) WriteStandardError(line + "\n");
   if (host.script_exhausted()) ReportError(program_name, "the keys ran out");
-  if (options.screen) write_output(ScreenText(host.LastScreen(code)));
-  if (last_screen != nullptr) *last_screen = ScreenText(host.LastScreen(code));
+  if (options.screen) write_output(ScreenLines(host.LastScreen(code)));
+  if (last_screen != nullptr) *last_screen = ScreenLines(host.LastScreen(code));
   return code;
 }
 

@@ -12,7 +12,7 @@
 
 namespace taviron {
 
-// Writes UTF-8 text to standard output as the program's platform does.
+// Writes UTF-8 text to standard output the way the operating system takes it.
 using TextWriter = void (*)(std::string_view text);
 
 // Runs the program as the options say, typing the keys, on a machine with the

@@ -52,7 +52,7 @@ void OpenMenuFile() {
 void ReadSaveIndex() {
   const std::string typed = Argument(2);
   const auto value = WholeNumber(typed);
-  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(HostTextAsPcText(typed)));
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(NativeTextAsPcText(typed)));
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // The fixed start-up order; nothing may be drawn before VideoStartup.
 void StartInOrder(Host& host, MachineConfig config) {
-  StartPlatform(host, std::move(config));
+  StartPc(host, std::move(config));
   InputStartup();
   VideoStartup();
   WindowsStartup();

@@ -1,4 +1,4 @@
-// The program's single run, as one call: the platform and every subsystem
+// The program's single run, as one call: the PC and every subsystem
 // start in their fixed order, then the driver's run goes through its phases
 // to an exit code. Used by the real programs' mains and by tests, which run
 // the whole program in-process on the in-memory host.
@@ -22,7 +22,7 @@ struct RunSettings {
   int DefaultEntry = 0;
 };
 
-// Starts a new run: the platform, then every subsystem in the fixed start-up
+// Starts a new run: the PC, then every subsystem in the fixed start-up
 // order. The run lasts as long as the returned object. RunProgram begins with
 // it; tests, benchmarks and fuzz targets that drive a subsystem directly
 // start with it too.

@@ -8,14 +8,14 @@
 #include "driver/driver_state.h"
 #include "input/input.h"
 #include "menu/menu_definition.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
 namespace taviron {
 
 struct ProgramRun {
-  PlatformRun platform;
+  PcRun pc;
   RunPart<VideoState> video;
   RunPart<WindowStack> windows;
   RunPart<InputState> input;

@@ -43,7 +43,7 @@ struct MenuColourSet {
   std::uint8_t FrameFg = 0;
 };
 
-// What InitMenu copies into a record. A host may change these before InitMenu.
+// What InitMenu copies into a record. The caller may change these before InitMenu.
 struct MenuDefaultSettings {
   ScreenText Heading1;
   ScreenText Heading2 = " Use \x19 \x18 to select, then press Enter ";

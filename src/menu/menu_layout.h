@@ -21,10 +21,10 @@ enum LineKindValue : std::uint8_t { kPickLine = 0, kSpacerLine = 1, kDroppedLine
 
 // Line n (1-based) is Menu.Topics[n - 1], LineKind[n - 1] and TopicNumber[n - 1].
 // Layout settles PicksPerLine and Margin in the working copy to the values in
-// force; every other setting stays as the host gave it, and what the layout
+// force; every other setting stays as the caller gave it, and what the layout
 // decides besides is kept apart below.
 struct MenuRun {
-  MenuDefinition Menu;  // the working copy; the host's record is never touched
+  MenuDefinition Menu;  // the working copy; the caller's record is never touched
   std::uint8_t PickCount = 0;
   std::uint8_t LastTopic = 0;  // the last non-blank topic: topics 1..LastTopic are classified
   std::uint8_t LineCount = 0;  // the display lines shown, after compaction and the cut to 25 rows

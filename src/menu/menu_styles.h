@@ -1,5 +1,5 @@
 // What the style bytes of a menu record stand for. The record keeps the bytes
-// as the host set them; PrefixKind and BoxKind are the one place that reads
+// as the caller set them; PrefixKind and BoxKind are the one place that reads
 // their meaning.
 #pragma once
 

@@ -24,8 +24,8 @@ FileTable& Files() { return RunPart<FileTable>::Current(); }
 
 void Fail(int code) { Files().status = code; }
 
-// The DOS error code for the host's reason of a failed open or creation.
-int HostErrorCode(int error, const std::filesystem::path& path) {
+// The DOS error code for the native reason of a failed open or creation.
+int DosErrorCodeFor(int error, const std::filesystem::path& path) {
   switch (error) {
     case ENOENT: {
       std::error_code ignored;
@@ -54,19 +54,19 @@ OpenFile* Lookup(const DosFile& file) {
   return open.stream ? &open : nullptr;
 }
 
-// Opens a file on the host: the stream and how it is used, no stream with
+// Opens a native file: the stream and how it is used, no stream with
 // errno set when it cannot be opened.
-using HostOpen = OpenFile (*)(const std::filesystem::path& path);
+using NativeOpen = OpenFile (*)(const std::filesystem::path& path);
 
-void Open(DosFile& file, std::string_view name, HostOpen open_on_host) {
+void Open(DosFile& file, std::string_view name, NativeOpen open_natively) {
   CloseFile(file);
   int slot = 0;
   while (slot < kHandles && Handle(slot).stream) ++slot;
   if (slot == kHandles) return Fail(4);
-  const std::filesystem::path path = HostPath(name);
+  const std::filesystem::path path = NativePath(name);
   errno = 0;
-  const OpenFile opened = open_on_host(path);
-  if (opened.stream == nullptr) return Fail(HostErrorCode(errno, path));
+  const OpenFile opened = open_natively(path);
+  if (opened.stream == nullptr) return Fail(DosErrorCodeFor(errno, path));
   Handle(slot) = opened;
   file.handle = slot;
 }
@@ -113,14 +113,14 @@ bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::p
   return !error || error == std::errc::file_exists;
 }
 
-// Where the host cannot make an unnamed file: the bytes are written under a
+// Where the system cannot make an unnamed file: the bytes are written under a
 // temporary name beside the path, which goes again on every way out but a
 // kill. Returns 0 or the errno value of the failure.
 int WriteThroughTemporaryName(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path temporary = path;
   temporary += ".new-" + std::to_string(std::random_device{}());
   errno = 0;
-  std::FILE* stream = OpenHostRecords(temporary, HostAccess::kCreateRecords);
+  std::FILE* stream = OpenNativeRecords(temporary, NativeAccess::kCreateRecords);
   if (stream == nullptr) return errno;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
                        std::fflush(stream) == 0;
@@ -135,7 +135,7 @@ int WriteThroughTemporaryName(const std::filesystem::path& path, std::string_vie
 
 void OpenTextRead(DosFile& file, std::string_view name) {
   Open(file, name, [](const std::filesystem::path& path) {
-    const HostText text = OpenHostText(path);
+    const NativeText text = OpenNativeText(path);
     return OpenFile{text.stream, FileKind::kText, text.source};
   });
 }
@@ -143,10 +143,10 @@ void OpenTextRead(DosFile& file, std::string_view name) {
 std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
   const OpenFile* open = TextFile(file);
   if (open == nullptr) return 0;
-  const HostText text{open->stream, open->source};
+  const NativeText text{open->stream, open->source};
   std::size_t got = 0;
   while (got < count) {
-    const std::optional<std::size_t> read = ReadHostText(text, buffer + got, count - got);
+    const std::optional<std::size_t> read = ReadNativeText(text, buffer + got, count - got);
     if (!read) {
       ConsoleWaitForFile(WaitableFileOf(text));
     } else if (*read == 0) {
@@ -160,23 +160,23 @@ std::size_t ReadBytes(DosFile& file, char* buffer, std::size_t count) {
 
 void OpenRecords(DosFile& file, std::string_view name) {
   Open(file, name, [](const std::filesystem::path& path) {
-    return OpenFile{OpenHostRecords(path, HostAccess::kUpdateRecords), FileKind::kRecords};
+    return OpenFile{OpenNativeRecords(path, NativeAccess::kUpdateRecords), FileKind::kRecords};
   });
 }
 
 void CreateRecords(DosFile& file, std::string_view name) {
   Open(file, name, [](const std::filesystem::path& path) {
-    return OpenFile{OpenHostRecords(path, HostAccess::kCreateRecords), FileKind::kRecords};
+    return OpenFile{OpenNativeRecords(path, NativeAccess::kCreateRecords), FileKind::kRecords};
   });
 }
 
 void CreateFilledRecords(DosFile& file, std::string_view name, const Record& record) {
   CloseFile(file);
-  const std::filesystem::path path = HostPath(name);
+  const std::filesystem::path path = NativePath(name);
   const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
   const std::optional<int> linked = LinkUnnamedFile(path, bytes);
   const int error = linked ? *linked : WriteThroughTemporaryName(path, bytes);
-  if (error != 0 && error != EEXIST) return Fail(HostErrorCode(error, path));
+  if (error != 0 && error != EEXIST) return Fail(DosErrorCodeFor(error, path));
   OpenRecords(file, name);
 }
 

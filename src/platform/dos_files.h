@@ -42,7 +42,7 @@ void OpenRecords(DosFile& file, std::string_view name);
 void CreateRecords(DosFile& file, std::string_view name);
 // A new file holding the record, open for reading and writing at record 0.
 // The file appears whole or not at all: the record is written to a file
-// without a name that is then linked to the name (where the host cannot, under
+// without a name that is then linked to the name (where the system cannot, under
 // a temporary name), so a program killed meanwhile never leaves a short file,
 // nor any other. A file that another program created under the name meanwhile
 // is kept and opened as it is.

@@ -20,7 +20,7 @@ struct WaitableFile {
 };
 
 // How a wait ended. The host never ends the program itself: it asks, and the
-// platform ends it through the exit hooks like every other end.
+// PC ends it through the exit hooks like every other end.
 struct WaitResult {
   enum class Kind : std::uint8_t {
     kInput,     // input was delivered into the machine

@@ -14,7 +14,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 int ScreenRowsFor(int window_rows) {
-  if (window_rows >= 50) return 50;
+  if (window_rows >= kMostScreenRows) return kMostScreenRows;
   if (window_rows >= 43) return 43;
   return 25;
 }
@@ -31,8 +31,7 @@ MachineConfig ScreenMachineConfig(int rows, bool colours, bool mouse) {
 }
 
 int ScreenRowsOf(const Machine& machine) {
-  const int rows = machine.bios_rows_minus_one + 1;
-  return rows == 43 || rows == 50 ? rows : 25;
+  return ShownScreenRows(machine.bios_rows_minus_one + 1);
 }
 
 bool CursorHidden(const Machine& machine) {

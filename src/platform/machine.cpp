@@ -57,7 +57,7 @@ void SetVideoMode(std::uint8_t mode, std::uint16_t blank, Machine& pc) {
   pc.cursor_top = DefaultCursorTop(mode);
   pc.cursor_bottom = static_cast<std::uint8_t>(pc.cursor_top + 1);
   pc.view_focus.reset();
-  FillVideoCells(DisplayedSegment(), 0, blank, 80 * 50);
+  FillVideoCells(DisplayedSegment(), 0, blank, kScreenColumns * kMostScreenRows);
 }
 
 // Function 11h subfunction 12h: the 8x8 font, 43 rows on an EGA, 50 on a VGA.
@@ -100,7 +100,7 @@ void StartMachine(Host& host, MachineConfig config) {
   pc.host = &host;
   const MachineConfig& kept = pc.config;
   SetVideoMode(kept.video_mode, static_cast<std::uint16_t>(kept.start_attribute << 8 | ' '), pc);
-  if (kept.rows == 43 || kept.rows == 50) LoadSmallFont(pc);
+  if (ShownScreenRows(kept.rows) != 25) LoadSmallFont(pc);
   pc.cursor_column = static_cast<std::uint8_t>(std::clamp<int>(kept.cursor_column, 1, 80) - 1);
   pc.cursor_row = static_cast<std::uint8_t>(
       std::clamp<int>(kept.cursor_row, 1, pc.bios_rows_minus_one + 1) - 1);

@@ -2,7 +2,7 @@
 // uses. Video memory at B000h/B800h, the BIOS video mode and rows byte, the
 // cursor, interrupt 10h, the CGA status port and the interrupt flag, the BIOS
 // keyboard buffer, the interrupt 33h mouse driver, a millisecond clock and a
-// heap budget. Everything above the platform reaches the hardware only here.
+// heap budget. Everything above the PC reaches the hardware only here.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +86,14 @@ struct ViewFocus {
 constexpr std::uint16_t kMonoSegment = 0xB000;
 constexpr std::uint16_t kColourSegment = 0xB800;
 constexpr int kScreenColumns = 80;
+// The most rows a PC screen shows: 50, with a VGA's 8x8 font.
+constexpr int kMostScreenRows = 50;
+
+// The rows the adapter shows for the BIOS's row count: 43 or 50 as set after
+// the 8x8 font, any other count 25.
+constexpr int ShownScreenRows(int bios_rows) {
+  return bios_rows == 43 || bios_rows == kMostScreenRows ? bios_rows : 25;
+}
 
 // Video memory from B000:0000 to B800:FFFF, so that every 16-bit offset of
 // either segment lands inside it. Zero from the start, in pages the system

@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kNewFileMode = 0666;  // less the umask, as fopen creates files
 
-int RecordFlags(HostAccess access) {
+int RecordFlags(NativeAccess access) {
   const int flags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  return access == HostAccess::kCreateRecords ? flags | O_CREAT | O_TRUNC : flags;
+  return access == NativeAccess::kCreateRecords ? flags | O_CREAT | O_TRUNC : flags;
 }
 
 TextSource SourceOf(mode_t mode) {
@@ -77,7 +77,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // O_NONBLOCK opens a FIFO without waiting for a writer and stays on: a
 // regular file ignores it, a pipe or a device then reports that it has
 // nothing yet instead of waiting for it.
-HostText OpenHostText(const fs::path& path) {
+NativeText OpenNativeText(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return {};
   struct stat status {};
@@ -89,7 +89,7 @@ HostText OpenHostText(const fs::path& path) {
   return {StreamOn(fd, "rb"), SourceOf(status.st_mode)};
 }
 
-std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std::size_t count) {
+std::optional<std::size_t> ReadNativeText(const NativeText& text, char* buffer, std::size_t count) {
   const int fd = fileno(text.stream);
   const ssize_t got = read(fd, buffer, count);
   if (got > 0) return static_cast<std::size_t>(got);
@@ -98,14 +98,14 @@ std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std:
   return nothing_yet ? std::nullopt : std::optional<std::size_t>(0);
 }
 
-WaitableFile WaitableFileOf(const HostText& text) { return {fileno(text.stream)}; }
+WaitableFile WaitableFileOf(const NativeText& text) { return {fileno(text.stream)}; }
 
 void WaitForFileAlone(WaitableFile file) {
   pollfd watched = {file.descriptor, POLLIN, 0};
   poll(&watched, 1, -1);
 }
 
-std::FILE* OpenHostRecords(const fs::path& path, HostAccess access) {
+std::FILE* OpenNativeRecords(const fs::path& path, NativeAccess access) {
   const int fd = OpenRecords(path, RecordFlags(access));
   return fd < 0 ? nullptr : StreamOn(fd, "r+b");
 }

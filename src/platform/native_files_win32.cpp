@@ -8,18 +8,21 @@ namespace taviron {
 
 // A read of a Windows file waits in the read itself, as it always did: no
 // file is read without waiting, so none is ever waited on apart.
-HostText OpenHostText(const std::filesystem::path& path) { return {_wfopen(path.c_str(), L"rb")}; }
+NativeText OpenNativeText(const std::filesystem::path& path) {
+  return {_wfopen(path.c_str(), L"rb")};
+}
 
-std::optional<std::size_t> ReadHostText(const HostText& text, char* buffer, std::size_t count) {
+std::optional<std::size_t> ReadNativeText(const NativeText& text, char* buffer, std::size_t count) {
   return std::fread(buffer, 1, count, text.stream);
 }
 
-WaitableFile WaitableFileOf(const HostText& text) { return {_fileno(text.stream)}; }
+WaitableFile WaitableFileOf(const NativeText& text) { return {_fileno(text.stream)}; }
 
 void WaitForFileAlone(WaitableFile) {}
 
-std::FILE* OpenHostRecords(const std::filesystem::path& path, HostAccess access) {
-  std::FILE* stream = _wfopen(path.c_str(), access == HostAccess::kUpdateRecords ? L"r+b" : L"w+b");
+std::FILE* OpenNativeRecords(const std::filesystem::path& path, NativeAccess access) {
+  std::FILE* stream =
+      _wfopen(path.c_str(), access == NativeAccess::kUpdateRecords ? L"r+b" : L"w+b");
   if (stream == nullptr) return stream;
   // A device name such as CON opens too; a record file must be a disk file.
   struct _stat64 status {};

@@ -76,7 +76,7 @@ fs::path MatchInDirectory(const fs::path& directory, const std::string& part) {
 
 }  // namespace
 
-fs::path HostPath(std::string_view name) {
+fs::path NativePath(std::string_view name) {
   std::error_code error;
   const fs::path as_given = Anchored(name);
   const std::vector<std::string> parts = Parts(name);
@@ -89,7 +89,7 @@ fs::path HostPath(std::string_view name) {
   return resolved;
 }
 
-std::string ShownName(std::string_view name) { return HostTextAsPcText(name); }
+std::string ShownName(std::string_view name) { return NativeTextAsPcText(name); }
 
 std::string ReportedName(std::string_view name) {
   return IsUtf8(name) ? std::string(name) : VisibleText(name);

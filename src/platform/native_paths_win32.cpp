@@ -24,7 +24,7 @@ fs::path WidePath(std::string_view name) {
 
 }  // namespace
 
-fs::path HostPath(std::string_view name) {
+fs::path NativePath(std::string_view name) {
   fs::path path = WidePath(name);
   const std::string& directory = Pc().config.current_directory;
   if (path.is_relative() && !directory.empty()) return WidePath(directory) / path;
@@ -32,7 +32,7 @@ fs::path HostPath(std::string_view name) {
 }
 
 std::string ShownName(std::string_view name) {
-  return HostTextAsPcText(IsUtf8(name) ? UpperCaseUtf8Name(name) : UpperCaseName(name).Str());
+  return NativeTextAsPcText(IsUtf8(name) ? UpperCaseUtf8Name(name) : UpperCaseName(name).Str());
 }
 
 std::string ReportedName(std::string_view name) {

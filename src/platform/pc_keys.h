@@ -35,17 +35,17 @@ constexpr KeyStroke FunctionKey(int n) {
 // Alt and a letter: the scan code of the letter's key.
 KeyStroke AltLetterKey(char letter);
 
-constexpr KeyStroke kEnterKey = CharacterKey(13);
-constexpr KeyStroke kEscKey = CharacterKey(27);
-constexpr KeyStroke kSpaceKey = CharacterKey(32);
-constexpr KeyStroke kUpKey = ExtendedKey(kScanUp);
-constexpr KeyStroke kDownKey = ExtendedKey(kScanDown);
-constexpr KeyStroke kLeftKey = ExtendedKey(kScanLeft);
-constexpr KeyStroke kRightKey = ExtendedKey(kScanRight);
-constexpr KeyStroke kHomeKey = ExtendedKey(kScanHome);
-constexpr KeyStroke kEndKey = ExtendedKey(kScanEnd);
-constexpr KeyStroke kPageUpKey = ExtendedKey(kScanPageUp);
-constexpr KeyStroke kPageDownKey = ExtendedKey(kScanPageDown);
-constexpr KeyStroke kAltXKey = ExtendedKey(kScanAltX);
+constexpr KeyStroke kEnterStroke = CharacterKey(13);
+constexpr KeyStroke kEscStroke = CharacterKey(27);
+constexpr KeyStroke kSpaceStroke = CharacterKey(32);
+constexpr KeyStroke kUpStroke = ExtendedKey(kScanUp);
+constexpr KeyStroke kDownStroke = ExtendedKey(kScanDown);
+constexpr KeyStroke kLeftStroke = ExtendedKey(kScanLeft);
+constexpr KeyStroke kRightStroke = ExtendedKey(kScanRight);
+constexpr KeyStroke kHomeStroke = ExtendedKey(kScanHome);
+constexpr KeyStroke kEndStroke = ExtendedKey(kScanEnd);
+constexpr KeyStroke kPageUpStroke = ExtendedKey(kScanPageUp);
+constexpr KeyStroke kPageDownStroke = ExtendedKey(kScanPageDown);
+constexpr KeyStroke kAltXStroke = ExtendedKey(kScanAltX);
 
 }  // namespace taviron

@@ -6,7 +6,7 @@
 
 namespace taviron {
 
-void StartPlatform(Host& host, MachineConfig config) {
+void StartPc(Host& host, MachineConfig config) {
   StartMachine(host, std::move(config));
   StartTextConsole();
 }

@@ -1,4 +1,4 @@
-// The platform's run-time start-up: the first step of every run of the
+// The PC's run-time start-up: the first step of every run of the
 // program, before any subsystem starts.
 #pragma once
 
@@ -8,7 +8,7 @@
 namespace taviron {
 
 // Sets up the run's new machine from the config and starts its text console.
-// A run must be in progress (PlatformRun or the whole program's run).
-void StartPlatform(Host& host, MachineConfig config);
+// A run must be in progress (PcRun or the whole program's run).
+void StartPc(Host& host, MachineConfig config);
 
 }  // namespace taviron

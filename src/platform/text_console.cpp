@@ -9,10 +9,7 @@
 namespace taviron {
 namespace {
 
-int ScreenRows() {
-  const int rows = Pc().bios_rows_minus_one + 1;
-  return rows == 43 || rows == 50 ? rows : 25;
-}
+int ScreenRows() { return ShownScreenRows(Pc().bios_rows_minus_one + 1); }
 
 std::uint16_t CellOffsetOf(int column, int row) {
   return static_cast<std::uint16_t>((row * kScreenColumns + column) * 2);

@@ -110,8 +110,7 @@ bool HasEgaOrBetter() {
 }
 
 std::uint8_t TextRowCount() {
-  const auto rows = static_cast<std::uint8_t>(BiosDataByte(kRowsByte) + 1);
-  return rows == 43 || rows == 50 ? rows : 25;
+  return static_cast<std::uint8_t>(ShownScreenRows(BiosDataByte(kRowsByte) + 1));
 }
 
 std::uint8_t ComposeAttribute(int foreground, int background) {

@@ -8,7 +8,7 @@
 #include "console/display.h"
 #include "hosts/memory/memory_host.h"
 #include "input/input.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 #include "screen/video.h"
@@ -18,9 +18,9 @@ namespace taviron {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  // The platform and the layers the console services use, nothing above them.
+  // The PC and the layers the console services use, nothing above them.
   struct ConsoleRun {
-    PlatformRun platform;
+    PcRun pc;
     RunPart<InputState> input;
     RunPart<VideoState> video;
     RunPart<WindowStack> windows;
@@ -29,7 +29,7 @@ class ConsoleTest : public ::testing::Test {
 
   void Start(const MachineConfig& config = {}) {
     BeginNewRun(run_);
-    StartPlatform(host_, config);
+    StartPc(host_, config);
     InputStartup();
     VideoStartup();
     ConsoleStartup();

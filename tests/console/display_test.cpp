@@ -214,7 +214,7 @@ void RecordingConsoleHook() {
 
 TEST_F(DisplayTest, SecondStartupChangesNothingAndAddsNoHook) {
   BeginNewRun(run_);
-  StartPlatform(host_, {.start_attribute = 0x1E, .arguments = {"C:\\TOOLS\\TAVIRON.EXE"}});
+  StartPc(host_, {.start_attribute = 0x1E, .arguments = {"C:\\TOOLS\\TAVIRON.EXE"}});
   InputStartup();
   VideoStartup();
   g_ran.clear();
@@ -238,7 +238,7 @@ TEST_F(DisplayTest, SecondStartupChangesNothingAndAddsNoHook) {
 
 TEST_F(DisplayTest, ExitHookRestoresCursorAttributeAndClearsTheLineEnd) {
   BeginNewRun(run_);
-  StartPlatform(host_, {.start_attribute = 0x1E});
+  StartPc(host_, {.start_attribute = 0x1E});
   InputStartup();
   VideoStartup();
   g_ran.clear();

@@ -207,8 +207,8 @@ TEST_F(ErrorReportsTest, PromptWithoutCentringStartsAtTheMargin) {
 
 TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   Start({.mouse_vector_set = true, .mouse_driver_answers = true});
-  PushKey(Pc(), kEnterKey);  // typed while the screen was drawn
-  PushKey(Pc(), kUpKey);
+  PushKey(Pc(), kEnterStroke);  // typed while the screen was drawn
+  PushKey(Pc(), kUpStroke);
   host_.MoveMouseCells(0, -4).MoveMouseCells(6, 0).Press(ExtendedKey(3)).Type("n");
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, 'n');
@@ -222,7 +222,7 @@ TEST_F(ErrorReportsTest, WaitForKeyIgnoresEarlyKeysAndMouseMovement) {
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyRightButton);
   SetMouseButtons(Pc(), 0);
-  host_.Press(kHomeKey);
+  host_.Press(kHomeStroke);
   WaitForKey();
   EXPECT_EQ(ConsoleServices().LastKeyCode, KeyHome);
 }

@@ -12,7 +12,7 @@ namespace {
 
 TEST_F(DriverTest, NameWithADriveIsNotLookedForInTheProgramDirectory) {
   WriteFile("bin/c:none.mnu", MenuWithEntries(3));
-  NewHost().Press(kSpaceKey);
+  NewHost().Press(kSpaceStroke);
   EXPECT_EQ(Run({"c:none.mnu"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);
   EXPECT_NE(CurrentHost().screens[0].find(" Can not open c:none.mnu "), std::string::npos);

@@ -125,7 +125,7 @@ class DriverTest : public ::testing::Test {
   // Runs a command line that must end on the error screen; answers it with
   // the spacebar and returns the exit code.
   int RunToError(const std::vector<std::string>& arguments) {
-    NewHost().Press(kSpaceKey);
+    NewHost().Press(kSpaceStroke);
     return Run(arguments);
   }
   // The error screen the run stopped on, its title bar and detail line, was

@@ -25,7 +25,7 @@ class MenuLoaderTest : public DriverTest {
   // Loads the bytes as menu file "menu.mnu" and leaves the menu with Esc.
   int Load(const std::string& bytes) {
     WriteFile("menu.mnu", bytes);
-    NewHost().Press(kEscKey);
+    NewHost().Press(kEscStroke);
     return Run({"menu.mnu"});
   }
 
@@ -143,7 +143,7 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
   };
   for (const auto& c : cases) {
     WriteFile("menu.mnu", c.bytes);
-    NewHost().Press(kSpaceKey);
+    NewHost().Press(kSpaceStroke);
     EXPECT_EQ(Run({"menu.mnu"}), 255) << c.what;
     ASSERT_EQ(CurrentHost().screens.size(), 1u) << c.what;
     EXPECT_NE(CurrentHost().screens[0].find(
@@ -157,7 +157,7 @@ TEST_F(MenuLoaderTest, MissingTextEndsWithTheNameAsTyped) {
 // A device that never ends is read only so far, never to the end of memory.
 TEST_F(MenuLoaderTest, EndlessFileIsReadOnlyToItsFirstMebibyte) {
   if (!std::filesystem::is_character_file("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
-  NewHost().Press(kSpaceKey);
+  NewHost().Press(kSpaceStroke);
   EXPECT_EQ(Run({"/dev/zero"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);
   EXPECT_NE(CurrentHost().screens[0].find("Missing text"), std::string::npos);
@@ -165,7 +165,7 @@ TEST_F(MenuLoaderTest, EndlessFileIsReadOnlyToItsFirstMebibyte) {
 
 TEST_F(MenuLoaderTest, MissingTextNamesAFileFoundInTheProgramDirectoryWithoutIt) {
   WriteFile("bin/short.mnu", "Heading only\r\n");
-  NewHost().Press(kSpaceKey);
+  NewHost().Press(kSpaceStroke);
   EXPECT_EQ(Run({"short.mnu"}), 255);
   ASSERT_EQ(CurrentHost().screens.size(), 1u);
   EXPECT_NE(CurrentHost().screens[0].find(
@@ -179,7 +179,7 @@ TEST_F(MenuLoaderTest, NoEntryWithTextEndsInTheMenuError) {
   const std::string cases[] = {"H\r\n;only a comment", "H\r\n\r\n\r\n", "H\r\n;a\r\n\r\n;b"};
   for (const std::string& bytes : cases) {
     WriteFile("menu.mnu", bytes);
-    NewHost().Press(kSpaceKey);
+    NewHost().Press(kSpaceStroke);
     EXPECT_EQ(Run({"menu.mnu"}), 0) << bytes;
   }
 }

@@ -17,7 +17,7 @@ using ProgramTest = DriverTest;
 
 TEST_F(ProgramTest, NoArgumentsShowsTheDefaultMenuAndRemembersNothing) {
   WriteFile("TAVIRON.MNU", MenuWithEntries(3));
-  NewHost().Press(kDownKey).Press(kEnterKey);
+  NewHost().Press(kDownStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({}), 2);
   EXPECT_NE(CurrentHost().screens.at(0).find("Entry 3"), std::string::npos);
   EXPECT_FALSE(Exists("TAVIRON.SAV"));
@@ -33,11 +33,11 @@ TEST_F(ProgramTest, NoArgumentsWithoutDefaultMenuIsAnErrorWithoutTheProgramDirec
 // A script's empty variable passes an empty argument: it counts as none.
 TEST_F(ProgramTest, EmptyArgumentsCountAsNone) {
   WriteFile("MENU.MNU", MenuWithEntries(3));
-  NewHost().Press(kDownKey).Press(kEnterKey);
+  NewHost().Press(kDownStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"MENU.MNU", "", ""}), 2);
   EXPECT_FALSE(Exists("TAVIRON.SAV"));
 
-  NewHost().Press(kDownKey).Press(kEnterKey);
+  NewHost().Press(kDownStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"MENU.MNU", "", "4", "", "MY.SAV"}), 2);
   EXPECT_EQ(FileBytes("MY.SAV"), SaveBytes({{4, 2}}));
 
@@ -62,9 +62,9 @@ TEST_F(ProgramTest, HelpRequestWinsOverEverythingAndOpensNothing) {
 TEST_F(ProgramTest, MenuFileIsFoundWithoutRegardToCaseThenInTheProgramDirectory) {
   WriteFile("Here.Mnu", MenuWithEntries(3));
   WriteFile("bin/THERE.MNU", MenuWithEntries(4));
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"here.mnu"}), 3);
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"there.mnu"}), 4);
   EXPECT_EQ(EndedDriver().MenuFileName.Str(), ShownHere("there.mnu", "THERE.MNU"));
 }
@@ -74,7 +74,7 @@ TEST_F(ProgramTest, ProgramDirectoryIsThatOfTheWholePath) {
   WriteFile("bin/THERE.MNU", MenuWithEntries(4));
   config_.current_directory = directory_.string();
   config_.arguments = {(directory_ / "bin" / "tv").string(), "there.mnu"};
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(RunProgram(CurrentHost(), config_), 4);
 }
 
@@ -111,7 +111,7 @@ TEST_F(ProgramTest, MenuFileThatCannotBeOpenedIsNamedAsTheSystemShowsNames) {
 TEST_F(ProgramTest, UnreadableMenuFileHereGivesWayToTheProgramDirectorys) {
   std::filesystem::create_directories(Path("MENU.MNU"));
   WriteFile("bin/MENU.MNU", MenuWithEntries(3));
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"MENU.MNU"}), 3);
 }
 
@@ -121,7 +121,7 @@ TEST_F(ProgramTest, FatalErrorsAreReportedToTheHost) {
   EXPECT_EQ(CurrentHost().fatal_reports,
             std::vector<std::string>{"Can not open NOPE.MNU | File not found"});
   WriteFile("MENU.MNU", MenuWithEntries(3));
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"MENU.MNU"}), 200);
   EXPECT_TRUE(CurrentHost().fatal_reports.empty());
 }
@@ -139,14 +139,14 @@ TEST_F(ProgramTest, LongPathsOpenWhole) {
   const std::string deep = "a-rather-long-folder-name/another-long-folder-name/" +
                            std::string(40, 'f') + "/menu-file-with-a-long-name.mnu";
   WriteFile(deep, MenuWithEntries(3));
-  NewHost().Press(kEnterKey);
+  NewHost().Press(kEnterStroke);
   EXPECT_EQ(Run({deep}), 1);
   EXPECT_EQ(EndedDriver().MenuFileName.size(), 80u);
 
   config_.arguments.clear();
   const std::string program_folder = "a-program-folder-deeper-than-forty-characters/bin";
   WriteFile(program_folder + "/THERE.MNU", MenuWithEntries(3));
-  NewHost().Press(kEnterKey);
+  NewHost().Press(kEnterStroke);
   config_.current_directory = directory_.string();
   config_.arguments = {(directory_ / program_folder / "taviron").string(), "there.mnu"};
   EXPECT_EQ(RunProgram(CurrentHost(), config_), 1);
@@ -174,13 +174,13 @@ TEST_F(ProgramTest, EveryWayOutRestoresCursorAndColours) {
     bool brk;
     int code;
   } cases[] = {
-      {"choice", {"MENU.MNU"}, {kDownKey, kEnterKey}, false, 2},
-      {"last entry", {"MENU.MNU"}, {kUpKey, kEnterKey}, false, 4},
-      {"Esc", {"MENU.MNU"}, {kEscKey}, false, 200},
-      {"Alt-X", {"MENU.MNU"}, {kAltXKey}, false, 200},
+      {"choice", {"MENU.MNU"}, {kDownStroke, kEnterStroke}, false, 2},
+      {"last entry", {"MENU.MNU"}, {kUpStroke, kEnterStroke}, false, 4},
+      {"Esc", {"MENU.MNU"}, {kEscStroke}, false, 200},
+      {"Alt-X", {"MENU.MNU"}, {kAltXStroke}, false, 200},
       {"Ctrl-Break", {"MENU.MNU"}, {}, true, 255},
-      {"fatal error", {"NONE.MNU"}, {kSpaceKey}, false, 255},
-      {"no entry with text", {"EMPTY.MNU"}, {kSpaceKey}, false, 0},
+      {"fatal error", {"NONE.MNU"}, {kSpaceStroke}, false, 255},
+      {"no entry with text", {"EMPTY.MNU"}, {kSpaceStroke}, false, 0},
       {"help", {"/?"}, {}, false, 250},
   };
   config_.start_attribute = 0x1E;
@@ -204,8 +204,9 @@ TEST_F(ProgramTest, CleanUpClearsTheScreenAndRestoresTheMode) {
     const char* argument;
     KeyStroke key;
     int code;
-  } cases[] = {
-      {"MENU.MNU", kEnterKey, 1}, {"MENU.MNU", kEscKey, 200}, {"NONE.MNU", kSpaceKey, 255}};
+  } cases[] = {{"MENU.MNU", kEnterStroke, 1},
+               {"MENU.MNU", kEscStroke, 200},
+               {"NONE.MNU", kSpaceStroke, 255}};
   for (const int rows : {25, 50}) {
     config_.rows = static_cast<std::uint8_t>(rows);
     config_.start_attribute = 0x1E;

@@ -95,8 +95,8 @@ TEST_F(RunFontTest, EveryEntryShowsAsWrittenFramedAndWhollyHighlighted) {
       problems.push_back("not highlighted: " + entry);
     }
   };
-  for (std::size_t n = 1; n < kScriptEntries.size(); ++n) CurrentHost().Press(kDownKey);
-  CurrentHost().Press(kEscKey);
+  for (std::size_t n = 1; n < kScriptEntries.size(); ++n) CurrentHost().Press(kDownStroke);
+  CurrentHost().Press(kEscStroke);
   EXPECT_EQ(Run({"SCRIPTS.MNU"}), 200);
   EXPECT_EQ(problems, std::vector<std::string>{});
 }
@@ -127,7 +127,7 @@ TEST_F(RunFontTest, CharactersBeyondTheFreeCodesShowAsQuestionMarks) {
   for (std::size_t i = 0; i < letters.size(); ++i) AppendUtf8(entries[i / 30], letters[i]);
   entries.push_back("Caf\u00e9 \u2500 Quit");
   WriteFile("MANY.MNU", ScriptsMenu(entries));
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"MANY.MNU"}), 200);
   const std::string screen = CurrentHost().texts.at(0);
   EXPECT_NE(screen.find(entries.front()), std::string::npos) << screen;
@@ -159,7 +159,7 @@ TEST_F(RunFontTest, TheProgramsOwnDrawingUsesNoFreeCode) {
   for (const int rows : {25, 50}) {
     config_ = ScreenMachineConfig(rows, /*colours=*/rows == 25, /*mouse=*/true);
     for (const char* menu : {"FIVE.MNU", "MANY.MNU"}) {
-      NewHost().Press(kDownKey).Press(kEscKey);
+      NewHost().Press(kDownStroke).Press(kEscStroke);
       Run({menu});
       for (const std::string& picture : CurrentHost().screens) check(picture, menu);
     }

@@ -20,7 +20,7 @@ class SaveFileTest : public DriverTest {
 
   // The entry the menu starts on: Enter chooses it at once.
   int StartingEntry(const std::vector<std::string>& arguments) {
-    NewHost().Press(kEnterKey);
+    NewHost().Press(kEnterStroke);
     return Run(arguments);
   }
   // Chooses entry n of the 5-entry menu by its function key.
@@ -34,14 +34,14 @@ TEST_F(SaveFileTest, RemembersTheChoiceButNeverTheLastEntryOrAnEscape) {
   EXPECT_EQ(StartingEntry({"MENU.MNU", "7"}), 1);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 1}}));
 
-  NewHost().Press(kDownKey).Press(kDownKey).Press(kEnterKey);
+  NewHost().Press(kDownStroke).Press(kDownStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"MENU.MNU", "7"}), 3);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
 
   EXPECT_EQ(Choose(5, {"MENU.MNU", "7"}), 5);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
 
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"MENU.MNU", "7"}), 200);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{7, 3}}));
 
@@ -51,7 +51,7 @@ TEST_F(SaveFileTest, RemembersTheChoiceButNeverTheLastEntryOrAnEscape) {
 }
 
 TEST_F(SaveFileTest, NewFileHas256ZeroBytesBeforeAnyChoice) {
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"MENU.MNU", "7"}), 200);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes());
 }
@@ -67,7 +67,7 @@ TEST_F(SaveFileTest, SavedValueOutsideTheEntriesStartsOnEntryOne) {
   }
   // A value the menu has is kept until a new choice is written back.
   WriteFile("TAVIRON.SAV", SaveBytes({{3, 25}}));
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"MENU.MNU", "3"}), 200);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{3, 25}}));
   EXPECT_EQ(Choose(2, {"MENU.MNU", "3"}), 2);
@@ -97,7 +97,7 @@ TEST_F(SaveFileTest, BytesPastTheRecordAreNeverTouched) {
   WriteFile("TAVIRON.SAV", bytes);
   EXPECT_EQ(StartingEntry({"MENU.MNU", "7"}), 4);
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes);
-  NewHost().Press(kUpKey).Press(kEnterKey);
+  NewHost().Press(kUpStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"MENU.MNU", "7"}), 3);
   bytes[7] = 3;
   EXPECT_EQ(FileBytes("TAVIRON.SAV"), bytes);

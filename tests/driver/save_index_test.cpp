@@ -80,7 +80,7 @@ TEST_F(DriverTest, SaveIndexIsTheLowByteOfTheNumber) {
   WriteFile("MENU.MNU", MenuWithEntries(5));
   for (const auto& c : cases) {
     std::filesystem::remove(Path("TAVIRON.SAV"));
-    NewHost().Press(kDownKey).Press(kEnterKey);
+    NewHost().Press(kDownStroke).Press(kEnterStroke);
     EXPECT_EQ(Run({"MENU.MNU", c.argument}), 2) << c.argument;
     EXPECT_EQ(FileBytes("TAVIRON.SAV"), SaveBytes({{c.slot, 2}})) << c.argument;
     EXPECT_EQ(EndedDriver().SaveIndex, c.slot) << c.argument;

@@ -94,7 +94,7 @@ TEST_F(TimeoutTest, TheDefaultEntryGivesWayToARememberedOne) {
     }
     EXPECT_EQ(Run(arguments), c.chosen);
     settings_.TimeoutSeconds = 0;
-    NewHost().Press(kEnterKey);
+    NewHost().Press(kEnterStroke);
     EXPECT_EQ(Run(arguments), c.chosen) << "without --timeout, Enter";
   }
 }
@@ -104,7 +104,7 @@ TEST_F(TimeoutTest, AKeyStopsTheCountdownForTheRestOfTheRun) {
   // Down at 3 s: the line goes; Up at 13 s and Enter choose entry 1, where
   // a countdown still running would have chosen entry 2 at 10 s.
   RecordingHost& host = NewHost();
-  host.Pause(3000).Press(kDownKey).Pause(10000).Press(kUpKey).Press(kEnterKey);
+  host.Pause(3000).Press(kDownStroke).Pause(10000).Press(kUpStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"five.mnu"}), 1);
   EXPECT_EQ(host.timed_screens.size(), 3u);
   ASSERT_FALSE(host.screens.empty());
@@ -118,11 +118,11 @@ TEST_F(TimeoutTest, EscAndTheMouseDuringTheCountdown) {
   settings_.TimeoutSeconds = 10;
   config_ = ScreenMachineConfig(25, true, true);
   RecordingHost& host = NewHost();
-  host.Pause(4500).Press(kEscKey);
+  host.Pause(4500).Press(kEscStroke);
   EXPECT_EQ(Run({"five.mnu", "0", "five.sav"}), 200);
   EXPECT_EQ(FileBytes("five.sav"), SaveBytes());
   RecordingHost& pointing = NewHost();
-  pointing.Pause(1000).PointAt(1, 1).Pause(20000).Press(kEnterKey);
+  pointing.Pause(1000).PointAt(1, 1).Pause(20000).Press(kEnterStroke);
   EXPECT_EQ(Run({"five.mnu"}), 1);
   EXPECT_EQ(pointing.Now(), 21000u) << "a pointer move stopped the countdown";
 }
@@ -139,7 +139,7 @@ TEST_F(TimeoutTest, ScreensThatWaitForAKeyGoOnAfterTheTimeout) {
   NewHost();
   EXPECT_EQ(Run({"empty.mnu"}), 0);
   EXPECT_EQ(CurrentHost().Now(), 2000u);
-  NewHost().Pause(500).Press(kSpaceKey);
+  NewHost().Pause(500).Press(kSpaceStroke);
   EXPECT_EQ(Run({"missing.mnu"}), 255);
   EXPECT_EQ(CurrentHost().Now(), 500u) << "a key still answers the error screen";
 }
@@ -147,7 +147,7 @@ TEST_F(TimeoutTest, ScreensThatWaitForAKeyGoOnAfterTheTimeout) {
 TEST_F(TimeoutTest, ALongEntryIsCutSoThatTheLineFitsTheScreen) {
   WriteFile("long.mnu", "Long\n" + std::string(80, 'x') + "\n");
   settings_.TimeoutSeconds = 3600;
-  NewHost().Press(kEscKey);
+  NewHost().Press(kEscStroke);
   EXPECT_EQ(Run({"long.mnu"}), 200);
   ASSERT_FALSE(CurrentHost().timed_screens.empty());
   const std::string& first = CurrentHost().timed_screens.front().picture;

@@ -61,8 +61,8 @@ struct Key {
   VTermKey key;
   KeyStroke stroke;
 };
-const Key kDown{VTERM_KEY_DOWN, kDownKey}, kUp{VTERM_KEY_UP, kUpKey},
-    kHome{VTERM_KEY_HOME, kHomeKey}, kEnd{VTERM_KEY_END, kEndKey};
+const Key kDown{VTERM_KEY_DOWN, kDownStroke}, kUp{VTERM_KEY_UP, kUpStroke},
+    kHome{VTERM_KEY_HOME, kHomeStroke}, kEnd{VTERM_KEY_END, kEndStroke};
 
 struct Step {
   std::vector<Key> keys;

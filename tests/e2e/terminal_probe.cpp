@@ -12,7 +12,7 @@
 #include "hosts/terminal/terminal_host.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 
@@ -94,10 +94,10 @@ void Act(std::uint8_t code) {
 
 int Probe(TerminalHost& host) {
   const MachineConfig config = MachineConfigFor(host.facts());
-  const PlatformRun run;
+  const PcRun run;
   int code = 0;
   try {
-    StartPlatform(host, config);
+    StartPc(host, config);
     DrawGlyphsAndColours();
     std::string keys;
     bool scan_code_next = false;  // an extended key gives 0, then its scan code

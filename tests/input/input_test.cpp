@@ -9,7 +9,7 @@
 #include "hosts/memory/memory_host.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 #include "platform/text_console.h"
 
@@ -41,15 +41,15 @@ const MachineConfig kWithMouse{.mouse_vector_set = true, .mouse_driver_answers =
 
 class InputTest : public ::testing::Test {
  protected:
-  // The platform and the input layer's state, nothing above them.
+  // The PC and the input layer's state, nothing above them.
   struct InputRun {
-    PlatformRun platform;
+    PcRun pc;
     RunPart<InputState> input;
   };
 
   void Start(const MachineConfig& config = {}) {
     BeginNewRun(run_);
-    StartPlatform(host_, config);
+    StartPc(host_, config);
     InputStartup();
   }
   FrameHost host_;
@@ -99,20 +99,20 @@ TEST_F(InputTest, KeysGiveTheirCharacterOrScanCodePlus128) {
     std::uint8_t code;
   };
   const std::vector<Case> cases = {
-      {kEnterKey, KeyEnter},
-      {kEscKey, KeyEsc},
-      {kSpaceKey, KeySpace},
+      {kEnterStroke, KeyEnter},
+      {kEscStroke, KeyEsc},
+      {kSpaceStroke, KeySpace},
       {CharacterKey('a'), 97},
       {CharacterKey('7'), '7'},
-      {kUpKey, KeyUp},
-      {kDownKey, KeyDown},
-      {kLeftKey, KeyLeft},
-      {kRightKey, KeyRight},
-      {kHomeKey, KeyHome},
-      {kEndKey, KeyEnd},
+      {kUpStroke, KeyUp},
+      {kDownStroke, KeyDown},
+      {kLeftStroke, KeyLeft},
+      {kRightStroke, KeyRight},
+      {kHomeStroke, KeyHome},
+      {kEndStroke, KeyEnd},
       {FunctionKey(1), KeyF1},
       {FunctionKey(10), KeyF10},
-      {kAltXKey, KeyAltX},
+      {kAltXStroke, KeyAltX},
       {ExtendedKey(3), KeyMouseRight},  // Ctrl-2: the same code as a move right
       {CharacterKey(199), KeyHome},     // a keypad character above 127
   };
@@ -129,7 +129,7 @@ TEST_F(InputTest, ScanCodeAbove127TakesTheNextByteAsScanCode) {
   Start();
   host_.Press(ExtendedKey(kScanCtrlPageUp)).Type("a");
   EXPECT_EQ(NextKey(), 97 + 128);
-  host_.Press(ExtendedKey(kScanF12)).Press(kUpKey);
+  host_.Press(ExtendedKey(kScanF12)).Press(kUpStroke);
   EXPECT_EQ(NextKey(), 128);      // the Up key's leading 0 read as a scan code
   EXPECT_EQ(NextKey(), kScanUp);  // its scan code byte comes next, as a character
 }
@@ -233,7 +233,7 @@ TEST_F(InputTest, MovementWinsOverAButtonInTheSamePoll) {
 
 TEST_F(InputTest, MouseWinsOverAWaitingKeyWhichStaysForTheNextCall) {
   Start(kWithMouse);
-  PushKey(Pc(), kEnterKey);
+  PushKey(Pc(), kEnterStroke);
   SetMouseButtons(Pc(), 2);
   EXPECT_EQ(NextKey(), KeyRightButton);
   EXPECT_TRUE(ConsoleKeyWaiting());

@@ -55,38 +55,42 @@ TEST_F(MenuFocusTest, TheFocusIsTheHighlightedPickInsideItsSurroundingsInsideThe
   const MenuDefinition defaults = MenuOf({});
   const FocusCase kCases[] = {
       {"first of one pick per row", {NumberedTopics(8)}, {}, 1, {true, true, true, false}},
-      {"End", {NumberedTopics(8)}, {kEndKey}, 8, {true, false, true, true}},
-      {"a middle one", {NumberedTopics(8)}, {kDownKey, kDownKey}, 3, {true, false, true, false}},
+      {"End", {NumberedTopics(8)}, {kEndStroke}, 8, {true, false, true, true}},
+      {"a middle one",
+       {NumberedTopics(8)},
+       {kDownStroke, kDownStroke},
+       3,
+       {true, false, true, false}},
       {"the only pick", {{"Alone"}}, {}, 1, {true, true, true, true}},
       {"three per row, second of the first row",
        {NumberedTopics(9), 3},
-       {kRightKey},
+       {kRightStroke},
        2,
        {false, true, false, false}},
       {"three per row, first of the middle row",
        {NumberedTopics(9), 3},
-       {kDownKey},
+       {kDownStroke},
        4,
        {true, false, false, false}},
       {"three per row, End on a short last row",
        {NumberedTopics(8), 3},
-       {kEndKey},
+       {kEndStroke},
        8,
        {false, false, false, true}},
-      {"pop-up window", {NumberedTopics(5), 1, true}, {kEndKey}, 5, {true, false, true, true}},
+      {"pop-up window", {NumberedTopics(5), 1, true}, {kEndStroke}, 5, {true, false, true, true}},
       {"43 rows, Home",
        {NumberedTopics(6), 1, false, 43},
-       {kEndKey, kHomeKey},
+       {kEndStroke, kHomeStroke},
        1,
        {true, true, true, false}},
       {"50 rows, two per row, End",
        {NumberedTopics(6), 2, false, 50},
-       {kEndKey},
+       {kEndStroke},
        6,
        {false, false, true, true}},
       {"placed off-centre",
        {NumberedTopics(6), 1, false, 25, 5, 3},
-       {kUpKey},
+       {kUpStroke},
        6,
        {true, false, true, true}},
   };
@@ -123,7 +127,7 @@ TEST_F(MenuFocusTest, NoFocusOnceTheMenuEnded) {
     SCOPED_TRACE(pop_up ? "pop-up" : "over the backdrop");
     Start();
     MenuEngine().PopUp = pop_up;
-    host_.Press(kDownKey).Press(kEnterKey);
+    host_.Press(kDownStroke).Press(kEnterStroke);
     std::int16_t choice = 1;
     RunMenu(MenuOf(NumberedTopics(4)), choice);
     EXPECT_EQ(choice, 2);

@@ -88,7 +88,7 @@ TEST_F(MenuPointerTest, ThePointerOverAPickHighlightsItAndEnterChoosesIt) {
     const MenuDefinition menu = Prepare(c);
     int width = 0;
     const PickPlace place = PlaceOfTopic(menu, c.target, width);
-    host_.PointAt(place.column + width / 2, place.row).Press(kEnterKey);
+    host_.PointAt(place.column + width / 2, place.row).Press(kEnterStroke);
     EXPECT_EQ(Run(menu), c.target);
     EXPECT_EQ(ScreenChar(place.column - 1, place.row), kHighlightMarker)
         << "the marker is drawn in front of the pick pointed at";
@@ -105,7 +105,7 @@ TEST_F(MenuPointerTest, AClickBesideThePicksChoosesNothing) {
     Click(place.column, first.row - 1);   // the row above the picks
     Click(place.column, place.row - 60);  // far above (clamped to row 1)
     Click(1, 1);
-    host_.Press(kEscKey);
+    host_.Press(kEscStroke);
     EXPECT_EQ(Run(menu, 1), 1);
     EXPECT_TRUE(MenuEngine().MenuEscaped) << "only Esc ended the menu";
   }
@@ -116,7 +116,7 @@ TEST_F(MenuPointerTest, ASpacerLineIsNoPick) {
   int width = 0;
   const PickPlace seven = PlaceOfTopic(menu, 7, width);
   Click(seven.column, seven.row - 1);  // the spacer line above Seven
-  host_.Press(kEnterKey);
+  host_.Press(kEnterStroke);
   EXPECT_EQ(Run(menu, 2), 2);
 }
 

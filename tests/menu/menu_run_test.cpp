@@ -30,10 +30,10 @@ struct Action {
 
 Action Key(KeyStroke key) { return {Action::Kind::kKey, key}; }
 Action Char(char c) { return Key(CharacterKey(static_cast<std::uint8_t>(c))); }
-const Action kDown = Key(kDownKey), kUp = Key(kUpKey), kLeft = Key(kLeftKey),
-             kRight = Key(kRightKey), kHome = Key(kHomeKey), kEnd = Key(kEndKey),
-             kEnter = Key(kEnterKey), kEsc = Key(kEscKey), kAltX = Key(kAltXKey),
-             kSpace = Key(kSpaceKey);
+const Action kDown = Key(kDownStroke), kUp = Key(kUpStroke), kLeft = Key(kLeftStroke),
+             kRight = Key(kRightStroke), kHome = Key(kHomeStroke), kEnd = Key(kEndStroke),
+             kEnter = Key(kEnterStroke), kEsc = Key(kEscStroke), kAltX = Key(kAltXStroke),
+             kSpace = Key(kSpaceStroke);
 Action F(int n) { return Key(FunctionKey(n)); }
 // Moves past each threshold from rest, with the menu's slack of 2.
 const Action kMouseUp{Action::Kind::kMove, {}, 0, -1}, kMouseDown{Action::Kind::kMove, {}, 0, 3},
@@ -185,7 +185,7 @@ TEST_F(MenuRunTest, DirectChoiceByPrefixMode) {
       {gap, 1, 3, 1, {F(5)}, 5},  // topic 5 is display line 3
       {gap, 1, 3, 1, {Char('5'), F(2), F(3), kEnter}, 1},
       {gap, 1, 3, 1, {Char('3'), kEnter}, 1},  // line 3 came from topic 5
-      {four, 1, 3, 1, {Key(kPageDownKey), Char('\t'), Char('x'), kEnter}, 1},
+      {four, 1, 3, 1, {Key(kPageDownStroke), Char('\t'), Char('x'), kEnter}, 1},
   });
 }
 

@@ -1,5 +1,5 @@
-// DOS files on the host's file system for the platform tests: a fresh
-// folder per test as the machine's current directory, and the platform's run.
+// DOS files on the native file system for the PC tests: a fresh
+// folder per test as the machine's current directory, and the PC's run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "hosts/memory/memory_host.h"
 #include "platform/dos_files.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -26,7 +26,7 @@ class DosFilesTest : public ::testing::Test {
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
     BeginNewRun(run_);
-    StartPlatform(host_, {.current_directory = directory_.string()});
+    StartPc(host_, {.current_directory = directory_.string()});
   }
   void TearDown() override {
     run_.reset();  // closes what the test left open
@@ -51,7 +51,7 @@ class DosFilesTest : public ::testing::Test {
 
   std::filesystem::path directory_;
   MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
+  std::unique_ptr<PcRun> run_;
 };
 
 }  // namespace taviron

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hosts/memory/memory_host.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -28,9 +28,9 @@ TEST(HostRules, ScreenMachineShowsItsRowsColoursAndMouse) {
   } kCases[] = {{25, true, true}, {43, false, true}, {50, true, false}, {25, false, false}};
   for (const auto& c : kCases) {
     MemoryHost host;
-    std::unique_ptr<PlatformRun> run;
+    std::unique_ptr<PcRun> run;
     BeginNewRun(run);
-    StartPlatform(host, ScreenMachineConfig(c.rows, c.colours, c.mouse));
+    StartPc(host, ScreenMachineConfig(c.rows, c.colours, c.mouse));
     EXPECT_EQ(ScreenRowsOf(Pc()), c.rows);
     EXPECT_EQ(Pc().video_mode, c.colours ? 3 : 2);
     EXPECT_EQ(MouseVectorWord() != 0, c.mouse);

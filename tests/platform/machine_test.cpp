@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hosts/memory/memory_host.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -13,10 +13,10 @@ class MachineTest : public ::testing::Test {
  protected:
   void Start(MachineConfig config) {
     BeginNewRun(run_);
-    StartPlatform(host_, config);
+    StartPc(host_, config);
   }
   MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
+  std::unique_ptr<PcRun> run_;
 };
 
 TEST_F(MachineTest, AdapterProbesAnswerAsTheHardwareWould) {

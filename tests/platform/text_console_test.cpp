@@ -8,7 +8,7 @@
 #include "hosts/memory/memory_host.h"
 #include "platform/dos.h"
 #include "platform/pc_keys.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -18,7 +18,7 @@ class TextConsoleTest : public ::testing::Test {
  protected:
   void Start(MachineConfig config = {}) {
     BeginNewRun(run_);
-    StartPlatform(host_, config);
+    StartPc(host_, config);
   }
   // The poll waits in the host, whose script has ended: the host asks the
   // program to end, and it ends with 255.
@@ -33,7 +33,7 @@ class TextConsoleTest : public ::testing::Test {
     EXPECT_TRUE(host_.script_exhausted());
   }
   MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
+  std::unique_ptr<PcRun> run_;
 };
 
 TEST_F(TextConsoleTest, StartupTakesModeAndAttributeUnderTheCursor) {
@@ -103,7 +103,7 @@ TEST_F(TextConsoleTest, ColourOperations) {
 }
 
 TEST_F(TextConsoleTest, ExtendedKeysComeAsZeroThenScanCode) {
-  host_.Press(kUpKey).Type("a");
+  host_.Press(kUpStroke).Type("a");
   Start();
   EXPECT_EQ(ConsoleGetChar(), 0);
   EXPECT_TRUE(ConsoleKeyWaiting());
@@ -180,8 +180,8 @@ TEST(TextConsoleEnd, AnEndTheHostAsksForEndsTheProgramThroughTheExitHooks) {
   for (const auto& [name, wait] : kWaits) {
     SCOPED_TRACE(name);
     EndingHost host;
-    const PlatformRun run;
-    StartPlatform(host, {});
+    const PcRun run;
+    StartPc(host, {});
     g_exit_hook_runs = 0;
     SetExitHook(CountExitHookRun);
     try {
@@ -200,7 +200,7 @@ class TypingWhileAFileWaitsHost : public MemoryHost {
  public:
   WaitResult WaitForFile(Machine& machine, WaitableFile) override {
     if (++file_waits == 1) {
-      PushKey(machine, kEnterKey);
+      PushKey(machine, kEnterStroke);
     } else {
       SignalBreak(machine);
     }
@@ -211,8 +211,8 @@ class TypingWhileAFileWaitsHost : public MemoryHost {
 
 TEST(TextConsoleFileWait, KeysTypedMeanwhileAreKeptAndCtrlBreakEndsTheProgram) {
   TypingWhileAFileWaitsHost host;
-  const PlatformRun run;
-  StartPlatform(host, {});
+  const PcRun run;
+  StartPc(host, {});
   ConsoleWaitForFile({});
   EXPECT_EQ(Pc().keyboard.size(), 1u);
   try {
@@ -226,7 +226,7 @@ TEST(TextConsoleFileWait, KeysTypedMeanwhileAreKeptAndCtrlBreakEndsTheProgram) {
 
 TEST_F(TextConsoleTest, WaitAdvancesTheClockWithoutConsumingKeys) {
   Start();
-  PushKey(Pc(), kEnterKey);
+  PushKey(Pc(), kEnterStroke);
   const auto before = host_.Now();
   ConsoleWait(150);
   EXPECT_EQ(host_.Now() - before, 150u);

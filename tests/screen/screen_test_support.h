@@ -12,7 +12,7 @@
 #include "common/colours.h"
 #include "hosts/memory/memory_host.h"
 #include "platform/machine.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 #include "screen/video.h"
 #include "screen/windows.h"
@@ -35,16 +35,16 @@ inline const MachineConfig kMonoMachine{.adapter = Adapter::kMda, .video_mode = 
 
 class ScreenTest : public ::testing::Test {
  protected:
-  // The platform and the screen toolkit's state, nothing above them.
+  // The PC and the screen toolkit's state, nothing above them.
   struct ScreenRun {
-    PlatformRun platform;
+    PcRun pc;
     RunPart<VideoState> video;
     RunPart<WindowStack> windows;
   };
 
   void Start(const MachineConfig& config = kVgaMachine) {
     BeginNewRun(run_);
-    StartPlatform(host_, config);
+    StartPc(host_, config);
     VideoStartup();
     WindowsStartup();
   }

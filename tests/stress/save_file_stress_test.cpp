@@ -55,8 +55,8 @@ class SaveFileStressTest : public ::testing::Test {
   // chosen with Down keys and Enter. Returns the exit code.
   int Run(int index, int entry) const {
     MemoryHost host;
-    for (int i = 1; i < entry; ++i) host.Press(kDownKey);
-    host.Press(kEnterKey);
+    for (int i = 1; i < entry; ++i) host.Press(kDownStroke);
+    host.Press(kEnterStroke);
     MachineConfig config;
     config.arguments = {(directory_ / "taviron").string(), "stress.mnu", std::to_string(index),
                         "STRESS.SAV"};

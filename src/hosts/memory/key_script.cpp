@@ -23,11 +23,13 @@ constexpr KeyScriptStep Key(KeyStroke key) { return {.kind = Kind::kKey, .key = 
 
 // The wheel arrives as Up and Down, as from a terminal or a console.
 constexpr NamedStep kNamedSteps[] = {
-    {"Up", Key(kUpKey)},           {"Down", Key(kDownKey)},      {"Left", Key(kLeftKey)},
-    {"Right", Key(kRightKey)},     {"Home", Key(kHomeKey)},      {"End", Key(kEndKey)},
-    {"Enter", Key(kEnterKey)},     {"Esc", Key(kEscKey)},        {"Space", Key(kSpaceKey)},
-    {"Tab", Key(CharacterKey(9))}, {"Alt-X", Key(kAltXKey)},     {"Ctrl-C", {.kind = Kind::kBreak}},
-    {"wheelup", Key(kUpKey)},      {"wheeldown", Key(kDownKey)},
+    {"Up", Key(kUpStroke)},       {"Down", Key(kDownStroke)},
+    {"Left", Key(kLeftStroke)},   {"Right", Key(kRightStroke)},
+    {"Home", Key(kHomeStroke)},   {"End", Key(kEndStroke)},
+    {"Enter", Key(kEnterStroke)}, {"Esc", Key(kEscStroke)},
+    {"Space", Key(kSpaceStroke)}, {"Tab", Key(CharacterKey(9))},
+    {"Alt-X", Key(kAltXStroke)},  {"Ctrl-C", {.kind = Kind::kBreak}},
+    {"wheelup", Key(kUpStroke)},  {"wheeldown", Key(kDownStroke)},
 };
 
 constexpr NamedStep kCellActions[] = {

@@ -113,12 +113,6 @@ void ShowScreen(TerminalDisplay& display, const Machine& machine) {
                             CursorOf(machine), machine.view_focus);
 }
 
-void ResizeTerminalDisplay(TerminalDisplay& display) { display.writer->Resize(); }
-
-void SuspendTerminalDisplay(TerminalDisplay& display) { display.writer->Suspend(); }
-
-void ResumeTerminalDisplay(TerminalDisplay& display) { display.writer->Resume(); }
-
 void LeaveTerminalDisplay(TerminalDisplay& display, bool terminal_alive) {
   if (TerminalDisplayOpen(display)) display.writer->Leave(terminal_alive);
 }

@@ -1,16 +1,45 @@
 // The display side of the terminal host: opens the terminal and reads its
 // entry in the terminal database, shows the PC screen on it through the
-// terminal writer, suspends and resumes, and puts the terminal back. The
-// terminal host owns the display's state.
+// terminal writer and puts the terminal back. The terminal host owns the
+// display's state and calls its writer directly to resize, suspend and resume.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
-#include "hosts/terminal/terminal_display_state.h"
-#include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_database.h"
+#include "hosts/terminal/terminal_writer.h"
 #include "platform/machine.h"
 
 namespace taviron {
+
+// How the user asked for the terminal to be used (from the environment).
+struct TerminalOptions {
+  bool no_colour = false;  // NO_COLOR: bold and reverse only
+  bool no_mouse = false;   // TAVIRON_NOMOUSE: the terminal keeps its text selection
+  std::string glyphs;      // TAVIRON_GLYPHS: utf8, lines or ascii; else the locale decides
+};
+
+// What the opened terminal offers; the program's start-up is set from it.
+struct TerminalFacts {
+  int rows = 24;
+  int columns = 80;
+  ColourDepth depth = ColourDepth::kNone;
+  bool mouse = false;
+};
+
+// What the display keeps between calls: the terminal it runs on, the
+// terminal's entry in the terminal database, the writer that shows the PC
+// screen there, and the PC screen's cells as last read from the machine.
+struct TerminalDisplay {
+  int fd = -1;
+  std::optional<TerminalDatabase> database;
+  std::optional<TerminalWriter> writer;
+  int screen_rows = 25;
+  std::array<std::uint16_t, kScreenColumns * kMostScreenRows> cells{};
+};
 
 // Opens /dev/tty and takes it over (catching the host's signals first).
 // Returns an empty text and fills facts, or one line saying why not.
@@ -24,12 +53,6 @@ int TerminalInputFd(const TerminalDisplay& display);
 // on a terminal smaller than the screen, the part that keeps the machine's
 // view focus in view.
 void ShowScreen(TerminalDisplay& display, const Machine& machine);
-// Takes the terminal's new size; the next ShowScreen draws everything.
-void ResizeTerminalDisplay(TerminalDisplay& display);
-// Suspend: the terminal as it was before the program; resume: back again and
-// everything drawn anew.
-void SuspendTerminalDisplay(TerminalDisplay& display);
-void ResumeTerminalDisplay(TerminalDisplay& display);
 
 // Ends the display: mouse reporting off, the screen before the program back
 // (or the screen cleared where there is no alternate screen). With the terminal

@@ -142,14 +142,14 @@ void TerminalHost::TakeSignals(Machine& machine) {
         events_.push_back({.kind = TerminalEvent::Kind::kBreak});
         break;
       case SIGWINCH:
-        ResizeTerminalDisplay(display_);
+        display_.writer->Resize();
         ShowScreen(display_, machine);
         break;
       case SIGTSTP:
         Suspend(machine, StopScope::kProcess);
         break;
       case SIGCONT:
-        ResumeTerminalDisplay(display_);
+        display_.writer->Resume();
         ShowScreen(display_, machine);
         break;
       default:
@@ -247,9 +247,9 @@ bool TerminalHost::ApplyMouse(Machine& machine, const TerminalMouse& mouse, bool
 }
 
 void TerminalHost::Suspend(Machine& machine, StopScope scope) {
-  SuspendTerminalDisplay(display_);
+  display_.writer->Suspend();
   StopProcess(scope);
-  ResumeTerminalDisplay(display_);
+  display_.writer->Resume();
   ShowScreen(display_, machine);
 }
 

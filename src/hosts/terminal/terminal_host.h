@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/terminal/terminal_display_state.h"
+#include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
@@ -23,20 +23,6 @@
 #include "platform/machine.h"
 
 namespace taviron {
-
-struct TerminalOptions {
-  bool no_colour = false;  // NO_COLOR: bold and reverse only
-  bool no_mouse = false;   // TAVIRON_NOMOUSE: the terminal keeps its text selection
-  std::string glyphs;      // TAVIRON_GLYPHS: utf8, lines or ascii; else the locale decides
-};
-
-// What the opened terminal offers; the program's start-up is set from it.
-struct TerminalFacts {
-  int rows = 24;
-  int columns = 80;
-  ColourDepth depth = ColourDepth::kNone;
-  bool mouse = false;
-};
 
 // The PC that suits the terminal (ScreenMachineConfig): 50, 43 or 25 rows as
 // its height allows, its colours, its mouse.

@@ -179,7 +179,7 @@ Item MouseItem(int code, int column, int row, bool release, std::size_t length) 
   if (column < 1 || row < 1) return Swallow(length);  // not a cell
   if (code & 64) {                                    // wheel: one step moves the highlight
     if (release || (code & 3) > 1) return Swallow(length);
-    return KeyItem((code & 3) == 0 ? kUpKey : kDownKey, length);
+    return KeyItem((code & 3) == 0 ? kUpStroke : kDownStroke, length);
   }
   TerminalMouse mouse{.button = static_cast<std::uint8_t>(code & 3), .column = column, .row = row};
   if (code & 32) {
@@ -315,21 +315,21 @@ Item DecodeString(std::string_view b, bool quiet) {
 // ESC ESC: Esc pressed twice, or (rxvt) Alt with a key sequence, which then
 // counts as the key alone.
 Item DecodeDoubleEscape(std::string_view b, bool quiet) {
-  if (b.size() < 3) return quiet ? KeyItem(kEscKey, 1) : Incomplete();
-  if (b[2] != '[' && b[2] != 'O') return KeyItem(kEscKey, 1);
+  if (b.size() < 3) return quiet ? KeyItem(kEscStroke, 1) : Incomplete();
+  if (b[2] != '[' && b[2] != 'O') return KeyItem(kEscStroke, 1);
   Item inner = DecodeEscape(b.substr(1), quiet);
   if (inner.status != Item::Status::kIncomplete) ++inner.length;
   return inner;
 }
 
 Item DecodeEscape(std::string_view b, bool quiet) {
-  if (b.size() < 2) return quiet ? KeyItem(kEscKey, 1) : Incomplete();
+  if (b.size() < 2) return quiet ? KeyItem(kEscStroke, 1) : Incomplete();
   if (b[1] == '[') return DecodeCsi(b, quiet);
   if (b[1] == 'O') return DecodeSs3(b, quiet);
   if (b[1] == kEsc) return DecodeDoubleEscape(b, quiet);
   if (StartsString(b[1])) return DecodeString(b, quiet);
   if (const auto alt = AltKey(b[1])) return KeyItem(*alt, 2);
-  return KeyItem(kEscKey, 1);
+  return KeyItem(kEscStroke, 1);
 }
 
 // A character beyond ASCII, typed as UTF-8 (or as one Latin-1 byte where
@@ -363,7 +363,7 @@ Item DecodeOne(std::string_view b, bool quiet) {
     case 0x1A:
       return EventItem({.kind = TerminalEvent::Kind::kSuspend}, 1);
     case 0x0A:
-      return KeyItem(kEnterKey, 1);  // Ctrl-J, and Enter typed before the terminal was raw
+      return KeyItem(kEnterStroke, 1);  // Ctrl-J, and Enter typed before the terminal was raw
     case 0x7F:
       return KeyItem(CharacterKey(8), 1);  // Backspace
     case 0x00:

@@ -96,7 +96,7 @@ class TerminalWriter {
   std::optional<ScreenCell> followed_;  // first cell of the last view that followed a focus
   bool too_small_shown_ = false;
   FrameEncoder encoder_;
-  std::array<std::uint16_t, kScreenColumns * 50> shown_{};
+  std::array<std::uint16_t, kScreenColumns * kMostScreenRows> shown_{};
   bool taken_over_ = false;  // the first frame's settings were sent
   bool redraw_ = true;
   int cursor_visibility_ = -1;  // as last sent; -1 unknown

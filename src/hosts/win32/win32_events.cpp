@@ -124,7 +124,7 @@ PcMouseInput TranslateMouseRecord(const Win32MouseRecord& record, const ScreenPl
   input.cell = ScreenCellAt(place, record.column, record.row);
   if (record.flags & kMouseWheeledFlag) {
     const auto delta = static_cast<std::int16_t>(record.buttons >> 16);
-    if (delta != 0) input.wheel_key = delta > 0 ? kUpKey : kDownKey;
+    if (delta != 0) input.wheel_key = delta > 0 ? kUpStroke : kDownStroke;
   }
   return input;
 }

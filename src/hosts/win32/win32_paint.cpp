@@ -177,7 +177,8 @@ void WriteRow(const Win32Console& win32, const Machine& machine, int row, int le
   for (int column = 0; column < length; ++column) {
     const std::uint16_t before = column > 0 ? line[static_cast<std::size_t>(column - 1)] : 0;
     CHAR_INFO cell = FontCell(font, line[static_cast<std::size_t>(column)], before);
-    if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) != 0) continue;  // the wide character covers it
+    if ((cell.Attributes & COMMON_LVB_TRAILING_BYTE) != 0)
+      continue;  // the wide character covers it
     cell.Attributes &= ~COMMON_LVB_LEADING_BYTE;
     if (!run.empty() && cell.Attributes != colour) flush();
     colour = cell.Attributes;

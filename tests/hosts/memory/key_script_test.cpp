@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/pc_keys.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -42,19 +42,20 @@ TEST(KeyScript, EveryKindOfWord) {
   } kCases[] = {
       {"", {}},
       {" \t\n ", {}},
-      {"Up Down Left Right", {Key(kUpKey), Key(kDownKey), Key(kLeftKey), Key(kRightKey)}},
+      {"Up Down Left Right",
+       {Key(kUpStroke), Key(kDownStroke), Key(kLeftStroke), Key(kRightStroke)}},
       {"Home End Enter Esc Space Tab",
-       {Key(kHomeKey), Key(kEndKey), Key(kEnterKey), Key(kEscKey), Key(kSpaceKey),
+       {Key(kHomeStroke), Key(kEndStroke), Key(kEnterStroke), Key(kEscStroke), Key(kSpaceStroke),
         Key(CharacterKey(9))}},
       {"F1 F10 f5", {Key(FunctionKey(1)), Key(FunctionKey(10)), Key(FunctionKey(5))}},
-      {"Alt-X alt-x Ctrl-C", {Key(kAltXKey), Key(kAltXKey), {.kind = Kind::kBreak}}},
-      {"enter ESC", {Key(kEnterKey), Key(kEscKey)}},
+      {"Alt-X alt-x Ctrl-C", {Key(kAltXStroke), Key(kAltXStroke), {.kind = Kind::kBreak}}},
+      {"enter ESC", {Key(kEnterStroke), Key(kEscStroke)}},
       {"3 a A ~ * F",
        {Key(CharacterKey('3')), Key(CharacterKey('a')), Key(CharacterKey('A')),
         Key(CharacterKey('~')), Key(CharacterKey('*')), Key(CharacterKey('F'))}},
       {"Down*3 **2 Enter*1 Up*9999",
-       {Key(kDownKey, 3), Key(CharacterKey('*'), 2), Key(kEnterKey), Key(kUpKey, 9999)}},
-      {"wheelup wheeldown", {Key(kUpKey), Key(kDownKey)}},
+       {Key(kDownStroke, 3), Key(CharacterKey('*'), 2), Key(kEnterStroke), Key(kUpStroke, 9999)}},
+      {"wheelup wheeldown", {Key(kUpStroke), Key(kDownStroke)}},
       {"click:1,1 rclick:80,25 move:40,13",
        {AtCell(Kind::kClick, 1, 1), AtCell(Kind::kRightClick, 80, 25),
         AtCell(Kind::kPointerMove, 40, 13)}},
@@ -113,12 +114,12 @@ class ScriptedMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     BeginNewRun(run_);
-    StartPlatform(host_, {.mouse_vector_set = true, .mouse_driver_answers = true});
+    StartPc(host_, {.mouse_vector_set = true, .mouse_driver_answers = true});
   }
   WaitResult::Kind WaitForInput() { return host_.Wait(Pc(), std::nullopt).kind; }
 
   MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
+  std::unique_ptr<PcRun> run_;
 };
 
 // The script typed into the in-memory host reaches the machine in order: a

@@ -224,8 +224,11 @@ TEST(FrameEncoder, WideCharactersTakeTwoCells) {
        "\x1b[4;11H?\x1b[30;47m?"},
       {"a pair cut by the terminal's last column", 70, PcScreen(),
        PcScreen().Text(3, 74, zhong, 0x1F), "\x1b[4;70H?"},
-      {"a pair on a terminal that is not UTF-8: as wide a stand-in", 80, PcScreen(),
-       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F), "\x1b[4;11HA??B",
+      {"a pair on a terminal that is not UTF-8: as wide a stand-in",
+       80,
+       PcScreen(),
+       PcScreen().Text(3, 10, "A" + zhong + "B", 0x1F),
+       "\x1b[4;11HA??B",
        {GlyphMode::kAscii, ""}},
   };
   for (const auto& c : kCases) {

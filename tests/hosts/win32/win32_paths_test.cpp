@@ -12,7 +12,7 @@
 #include "platform/machine.h"
 #include "platform/native_paths.h"
 #include "platform/pc_font.h"
-#include "platform/platform_run.h"
+#include "platform/pc_run.h"
 #include "platform/startup.h"
 
 namespace taviron {
@@ -34,7 +34,7 @@ class WindowsPathsTest : public ::testing::Test {
   }
   void Start(std::string current_directory) {
     BeginNewRun(run_);
-    StartPlatform(host_, {.current_directory = std::move(current_directory)});
+    StartPc(host_, {.current_directory = std::move(current_directory)});
   }
   // The first line of the file the program opens under a name, or the
   // status of the failed open.
@@ -49,7 +49,7 @@ class WindowsPathsTest : public ::testing::Test {
   }
   fs::path directory_;
   MemoryHost host_;
-  std::unique_ptr<PlatformRun> run_;
+  std::unique_ptr<PcRun> run_;
 };
 
 TEST_F(WindowsPathsTest, NamesBeyondAsciiAreCodePage437) {

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostFilesTest : public DriverTest {
+class NativeFilesTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
@@ -31,13 +31,13 @@ class HostFilesTest : public DriverTest {
   }
 };
 
-TEST_F(HostFilesTest, MenuFileThatIsALinkToItselfIsAnInvalidPath) {
+TEST_F(NativeFilesTest, MenuFileThatIsALinkToItselfIsAnInvalidPath) {
   fs::create_symlink("loop.mnu", Path("loop.mnu"));
   EXPECT_EQ(RunToError({"loop.mnu"}), 255);
   EXPECT_TRUE(ErrorShown({"Can not open loop.mnu", "Invalid path or file name"}));
 }
 
-TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
+TEST_F(NativeFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
   WriteFile("SECRET.MNU", MenuWithEntries(3));
   fs::permissions(Path("SECRET.MNU"), fs::perms::none);
   if (std::ifstream(Path("SECRET.MNU"))) GTEST_SKIP() << "this user may read any file (root)";
@@ -46,9 +46,9 @@ TEST_F(HostFilesTest, MenuFileThatCannotBeReadIsAccessDenied) {
 }
 
 // Names arrive in UTF-8: they open as given and show as typed.
-TEST_F(HostFilesTest, Utf8NamesShowAsTyped) {
+TEST_F(NativeFilesTest, Utf8NamesShowAsTyped) {
   WriteFile("caf\u00e9.mnu", MenuWithEntries(3));
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({"caf\u00e9.mnu"}), 3);
   EXPECT_EQ(EndedDriver().MenuFileName.Str(), "caf\x82.mnu");
 
@@ -72,7 +72,7 @@ TEST_F(HostFilesTest, Utf8NamesShowAsTyped) {
 }
 
 // The report in UTF-8 keeps what the screen cannot show.
-TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
+TEST_F(NativeFilesTest, Utf8NamesAreReportedAsTyped) {
   const struct {
     std::string argument;
     std::string report;
@@ -98,17 +98,17 @@ TEST_F(HostFilesTest, Utf8NamesAreReportedAsTyped) {
 }
 
 // What the shell's <(...) gives, and /dev/stdin on a pipe.
-TEST_F(HostFilesTest, MenuFileMayBeAPipe) {
+TEST_F(NativeFilesTest, MenuFileMayBeAPipe) {
   ASSERT_EQ(::mkfifo(Path("menu.pipe").c_str(), 0600), 0);
   std::thread writer([this] { std::ofstream(Path("menu.pipe")) << MenuWithEntries(4); });
-  NewHost().Press(kEndKey).Press(kEnterKey);
+  NewHost().Press(kEndStroke).Press(kEnterStroke);
   EXPECT_EQ(Run({Path("menu.pipe").string()}), 4);
   writer.join();
 }
 
 // Nothing but a regular file is used as the save file: the menu runs,
 // nothing waits for input from it and nothing is written to it.
-TEST_F(HostFilesTest, SaveFileThatIsNoRegularFileIsNotUsed) {
+TEST_F(NativeFilesTest, SaveFileThatIsNoRegularFileIsNotUsed) {
   const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
   ASSERT_EQ(::grantpt(terminal), 0);
@@ -139,10 +139,10 @@ TEST_F(HostFilesTest, SaveFileThatIsNoRegularFileIsNotUsed) {
 // program or to root: otherwise another user could make a run by root
 // overwrite one byte of any of root's files. Each run starts on the entry
 // saved at index 3 (4 when the file is read) and chooses it.
-class SaveFileLinkTest : public HostFilesTest {
+class SaveFileLinkTest : public NativeFilesTest {
  protected:
   void SetUp() override {
-    HostFilesTest::SetUp();
+    NativeFilesTest::SetUp();
     if (::geteuid() != 0) GTEST_SKIP() << "making another user's link needs root";
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr) GTEST_SKIP() << "no user \"nobody\" to act as another user";
@@ -204,11 +204,11 @@ TEST_F(SaveFileLinkTest, LinkIsFollowedOnlyWhenTheUserOrRootMadeIt) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Path("links"));
     MakeLink("links", c.folder, c.runner == 0 ? 0 : other, c.link_owner);
-    NewHost().Press(kEnterKey);
+    NewHost().Press(kEnterStroke);
     EXPECT_EQ(RunAs(c.runner, Path("links/link.sav").string()), c.followed ? 4 : 1);
     EXPECT_EQ(FileBytes("target.sav"), SaveBytes({{3, 4}}));
     if (!c.followed) continue;
-    NewHost().Press(kUpKey).Press(kEnterKey);
+    NewHost().Press(kUpStroke).Press(kEnterStroke);
     ASSERT_EQ(RunAs(c.runner, Path("links/link.sav").string()), 3);
     EXPECT_EQ(FileBytes("target.sav"), SaveBytes({{3, 3}})) << "written through the link";
   }
@@ -312,7 +312,7 @@ TEST_F(SavePathAttackTest, OnlyTheUsersAndRootsLinksAndEntriesAreUsed) {
       Folder("mine", victim, kOpen);
       c.make(scene);
       const std::string attacker_file = FileBytes("shared/VSAVE.SAV");
-      NewHost().Press(kUpKey).Press(kUpKey).Press(kEnterKey);
+      NewHost().Press(kUpStroke).Press(kUpStroke).Press(kEnterStroke);
       EXPECT_EQ(RunAs(victim, Path(c.save_file).string()), c.followed ? 2 : 4);
       EXPECT_EQ(FileBytes("private/target.sav"), SaveBytes({{3, c.followed ? 2 : 4}}));
       EXPECT_EQ(FileBytes("shared/VSAVE.SAV"), attacker_file);

@@ -10,7 +10,7 @@
 
 namespace taviron {
 
-struct PlatformRun {
+struct PcRun {
   RunPart<Machine> machine;
   RunPart<DosState> dos;
   RunPart<FileTable> files;

@@ -5,11 +5,11 @@
 #include "platform/pc_font.h"
 #include "platform/utf8.h"
 
-// The one place where text the host gave (a name typed as an argument) turns
-// into what the PC shows, the same on every host.
+// The one place where native text (a name typed as an argument) turns
+// into what the PC shows, the same on every system.
 namespace taviron {
 
-std::string HostTextAsPcText(std::string_view text) {
+std::string NativeTextAsPcText(std::string_view text) {
   if (!IsUtf8(text)) {
     NoteTextCodes(Pc().font, text);
     return std::string(text);
