@@ -65,6 +65,10 @@ CellClass CellClassOf(char32_t character) {
 }
 
 std::optional<char32_t> ComposedCharacter(std::u32string_view characters) {
+  // NUL would end the C string the library takes: it composes with nothing.
+  if (characters.find(U'\0') != std::u32string_view::npos) {
+    return characters.size() == 1 ? std::optional<char32_t>(U'\0') : std::nullopt;
+  }
   std::string text;
   for (const char32_t character : characters) AppendUtf8(text, character);
   const std::unique_ptr<utf8proc_uint8_t, FreeResult> composed(
