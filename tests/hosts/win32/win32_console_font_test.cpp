@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,24 @@
 namespace taviron {
 namespace {
 
-// Console cells of the first row of the window, as far as `count` cells.
-std::vector<CHAR_INFO> WindowRow(int count) {
+// The characters of the window's rows, a string a row.
+std::vector<std::u16string> WindowRows() {
   const HANDLE output =
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(output, &info);
-  std::vector<CHAR_INFO> cells(static_cast<std::size_t>(count));
-  SMALL_RECT region{info.srWindow.Left, info.srWindow.Top,
-                    static_cast<SHORT>(info.srWindow.Left + count - 1), info.srWindow.Top};
-  ReadConsoleOutputW(output, cells.data(), {static_cast<SHORT>(count), 1}, {0, 0}, &region);
+  SMALL_RECT region = info.srWindow;
+  const SHORT columns = static_cast<SHORT>(region.Right - region.Left + 1);
+  const SHORT rows = static_cast<SHORT>(region.Bottom - region.Top + 1);
+  std::vector<CHAR_INFO> cells(static_cast<std::size_t>(columns * rows));
+  ReadConsoleOutputW(output, cells.data(), {columns, rows}, {0, 0}, &region);
   CloseHandle(output);
-  return cells;
+  std::vector<std::u16string> text(static_cast<std::size_t>(rows));
+  for (std::size_t index = 0; index < cells.size(); ++index) {
+    text[index / static_cast<std::size_t>(columns)] += cells[index].Char.UnicodeChar;
+  }
+  return text;
 }
 
 // (Wine's console keeps no leading and trailing flags to read back; the
@@ -40,11 +46,12 @@ TEST(Win32ConsoleFont, ShowsTheRunsFontWideCharactersInTwoCells) {
     machine.video_memory[0x8000 + 2 * i + 1] = 0x07;
   }
   host->Present(machine);
-  const std::vector<CHAR_INFO> cells = WindowRow(12);
+  // Where the window shows the screen's first row depends on its size.
   const std::u16string expected = u"Za\u017c\u00f3\u0142\u0107 \u0416 \u4e2d\u4e2d";
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(cells[i].Char.UnicodeChar, expected[i]) << "cell " << i;
-  }
+  const std::vector<std::u16string> rows = WindowRows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::u16string& row) {
+    return row.find(expected) != std::u16string::npos;
+  })) << "no row of the window shows the text";
 }
 
 }  // namespace
