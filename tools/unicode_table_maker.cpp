@@ -1,8 +1,8 @@
 // Writes src/platform/unicode_table.inc to standard output: the class of
 // every character (unicode_cells.h) as ranges, and the pairs that compose
-// into one character, as the system's libutf8proc has them. For builds
-// without that library (the Windows program):
-//   build/tools/unicode_table_maker > src/platform/unicode_table.inc
+// into one character, as the system's libutf8proc has them. The program
+// takes the table instead of the library (a tenth of its size):
+//   build/src/platform/unicode_table_maker > src/platform/unicode_table.inc
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode_cells.h"
+#include "platform/unicode_library.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void WriteRanges() {
   int count = 0;
   CellClass previous = CellClass::kUnshown;
   for (char32_t c = 0; c <= kLast; ++c) {
-    const CellClass cell_class = taviron::CellClassOf(c);
+    const CellClass cell_class = taviron::LibraryCellClass(c);
     if (c != 0 && cell_class == previous) continue;
     char line[64];
     std::snprintf(line, sizeof line, "    {0x%04X, %s},\n", static_cast<unsigned>(c),
@@ -70,9 +70,9 @@ void WriteCompositions() {
     if (length < 2 || length > 8) continue;
     std::u32string start;
     for (int i = 0; i + 1 < length; ++i) start += static_cast<char32_t>(parts[i]);
-    const auto first = taviron::ComposedCharacter(start);
+    const auto first = taviron::LibraryComposedCharacter(start);
     const auto second = static_cast<char32_t>(parts[length - 1]);
-    if (!first || taviron::ComposedCharacter(std::u32string{*first, second}) != c) continue;
+    if (!first || taviron::LibraryComposedCharacter(std::u32string{*first, second}) != c) continue;
     compositions.push_back({*first, second, c});
   }
   std::sort(compositions.begin(), compositions.end());

@@ -1,8 +1,9 @@
 // What Unicode says of a character that a screen of character cells needs:
 // how many cells it takes, whether it belongs to the character before it,
-// and which characters compose into one. The system's Unicode library answers
-// where the build has one (unicode_cells_utf8proc.cpp); elsewhere a table made
-// from that library does (unicode_cells_table.cpp).
+// and which characters compose into one. A table made from libutf8proc
+// answers (unicode_table.inc, by tools/unicode_table_maker.cpp; a test checks
+// it against the library): the library's own tables are ten times its size,
+// and they would be most of the program's memory.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,11 @@
-// The table that builds without libutf8proc use agrees with the library.
-#include "platform/unicode_table.h"
-
+// The program's table agrees with libutf8proc, which it was made from.
 #include <gtest/gtest.h>
 #include <utf8proc.h>
 
 #include <string>
 
 #include "platform/unicode_cells.h"
+#include "platform/unicode_library.h"
 
 namespace taviron {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 TEST(UnicodeTable, EveryCharacterHasTheLibrarysClass) {
   int differences = 0;
   for (char32_t c = 0; c <= 0x10FFFF && differences < 10; ++c) {
-    if (TableCellClass(c) != CellClassOf(c)) {
+    if (CellClassOf(c) != LibraryCellClass(c)) {
       ++differences;
       ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
     }
@@ -33,11 +32,7 @@ TEST(UnicodeTable, DecomposedCharactersComposeAsTheLibraryComposesThem) {
     if (length < 2 || length > 8) continue;
     std::u32string decomposed;
     for (int i = 0; i < length; ++i) decomposed += static_cast<char32_t>(parts[i]);
-    std::optional<char32_t> folded = decomposed.front();
-    for (std::size_t i = 1; i < decomposed.size() && folded; ++i) {
-      folded = TableComposedPair(*folded, decomposed[i]);
-    }
-    if (folded != ComposedCharacter(decomposed)) {
+    if (ComposedCharacter(decomposed) != LibraryComposedCharacter(decomposed)) {
       ++differences;
       ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
     }

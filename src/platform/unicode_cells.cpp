@@ -1,4 +1,4 @@
-#include "platform/unicode_table.h"
+#include "platform/unicode_cells.h"
 
 #include <algorithm>
 #include <array>
@@ -46,16 +46,9 @@ std::optional<char32_t> ComposedHangul(char32_t first, char32_t second) {
   return std::nullopt;
 }
 
-}  // namespace
-
-CellClass TableCellClass(char32_t character) {
-  const auto after =
-      std::upper_bound(kClassRanges.begin(), kClassRanges.end(), character,
-                       [](char32_t value, const ClassRange& range) { return value < range.first; });
-  return after == kClassRanges.begin() ? kUnshown : std::prev(after)->cell_class;
-}
-
-std::optional<char32_t> TableComposedPair(char32_t first, char32_t second) {
+// The one character that a character and one joining character after it
+// compose into, if any.
+std::optional<char32_t> ComposedPair(char32_t first, char32_t second) {
   if (const auto hangul = ComposedHangul(first, second)) return hangul;
   const auto found =
       std::lower_bound(kCompositions.begin(), kCompositions.end(), Composition{first, second, 0},
@@ -66,6 +59,27 @@ std::optional<char32_t> TableComposedPair(char32_t first, char32_t second) {
     return std::nullopt;
   }
   return found->composed;
+}
+
+}  // namespace
+
+CellClass CellClassOf(char32_t character) {
+  const auto after =
+      std::upper_bound(kClassRanges.begin(), kClassRanges.end(), character,
+                       [](char32_t value, const ClassRange& range) { return value < range.first; });
+  return after == kClassRanges.begin() ? kUnshown : std::prev(after)->cell_class;
+}
+
+// Composed pair by pair, which serves the canonical order that decomposed
+// text comes in.
+std::optional<char32_t> ComposedCharacter(std::u32string_view characters) {
+  if (characters.empty()) return std::nullopt;
+  std::optional<char32_t> composed = characters.front();
+  for (const char32_t next : characters.substr(1)) {
+    composed = ComposedPair(*composed, next);
+    if (!composed) return std::nullopt;
+  }
+  return composed;
 }
 
 }  // namespace taviron

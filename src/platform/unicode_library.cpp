@@ -1,10 +1,11 @@
+#include "platform/unicode_library.h"
+
 #include <utf8proc.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/unicode_cells.h"
 
 namespace taviron {
 namespace {
@@ -15,7 +16,7 @@ struct FreeResult {
 
 }  // namespace
 
-CellClass CellClassOf(char32_t character) {
+CellClass LibraryCellClass(char32_t character) {
   const auto code_point = static_cast<utf8proc_int32_t>(character);
   const utf8proc_property_t* property = utf8proc_get_property(code_point);
   switch (property->boundclass) {
@@ -64,7 +65,7 @@ CellClass CellClassOf(char32_t character) {
   }
 }
 
-std::optional<char32_t> ComposedCharacter(std::u32string_view characters) {
+std::optional<char32_t> LibraryComposedCharacter(std::u32string_view characters) {
   // NUL would end the C string the library takes: it composes with nothing.
   if (characters.find(U'\0') != std::u32string_view::npos) {
     return characters.size() == 1 ? std::optional<char32_t>(U'\0') : std::nullopt;
