@@ -70,14 +70,6 @@ void TypeKeys(std::string_view keys) {
   CloseHandle(input);
 }
 
-DWORD PendingInput() {
-  const HANDLE input = OpenConsole(L"CONIN$");
-  DWORD pending = 0;
-  GetNumberOfConsoleInputEvents(input, &pending);
-  CloseHandle(input);
-  return pending;
-}
-
 // The console window as it shows, row after row.
 struct ConsoleWindow {
   int columns = 0;
@@ -168,9 +160,11 @@ using EndingInput = std::function<void(const ConsoleWindow&)>;
 void TypeEsc(const ConsoleWindow&) { TypeKeys("Esc"); }
 
 // The Windows console host, typed at once the menu shows: the keys go in
-// when the program first blocks for input, and the console window is read
-// back when it next blocks with no input left (every key was taken and
-// shown), or at the end if it never does; then the ending input goes in.
+// when the program first waits for input with none to take, and the console
+// window is read back when it next does (every key was taken and shown), or
+// at the end if it never does; then the ending input goes in. "None to take"
+// means no key came for a moment: the console also queues records of its own
+// (focus, its window's size), at times late, which the host reads and drops.
 class ReadBackHost : public Host {
  public:
   ReadBackHost(Win32Host& console, std::string_view keys, EndingInput ending)
@@ -179,7 +173,9 @@ class ReadBackHost : public Host {
   std::uint64_t Now() override { return console_.Now(); }
   void Present(const Machine& machine) override { console_.Present(machine); }
   WaitResult Wait(Machine& machine, std::optional<std::uint64_t> deadline) override {
-    if (!window_ && !deadline && machine.keyboard.empty() && PendingInput() == 0) {
+    while (!window_ && !deadline) {
+      const WaitResult result = console_.Wait(machine, console_.Now() + kQuietMilliseconds);
+      if (result.kind != WaitResult::Kind::kDeadline) return result;
       if (typed_) {
         window_ = ReadConsoleWindow();
         ending_(*window_);
@@ -201,6 +197,8 @@ class ReadBackHost : public Host {
   const std::optional<ConsoleWindow>& window() const { return window_; }
 
  private:
+  static constexpr std::uint64_t kQuietMilliseconds = 30;
+
   Win32Host& console_;
   std::string_view keys_;
   EndingInput ending_;
