@@ -21,12 +21,6 @@ short InColourOrder(int colour, bool pc_order) {
 
 bool IsSgrParameter(char c) { return (c >= '0' && c <= '9') || c == ';'; }
 
-std::size_t Utf8Length(char32_t glyph) {
-  if (glyph < 0x80) return 1;
-  if (glyph < 0x800) return 2;
-  return glyph < 0x10000 ? 3 : 4;
-}
-
 // Sends the parts in order, each run of SGR parts as one sequence.
 void AppendParts(std::string& out, const std::vector<const CapabilityPart*>& parts) {
   std::size_t index = 0;
@@ -428,34 +422,50 @@ void FrameEncoder::Write(std::string& out, std::uint16_t cell) {
   Advance(1);
 }
 
-// A cell's glyph as the terminal takes it, by the run's font: UTF-8, or a
-// byte, with the line-drawing set switched on or off for it. The right half
-// of a wide character is nothing (the character before it covers its cell);
-// where the terminal is not UTF-8 a wide character is "??", as wide as it.
+void FrameEncoder::UseFont(const FontTable& font) {
+  if (font.characters == font_.characters && font.wide == font_.wide) return;
+  font_ = font;
+  encoded_.reset();
+}
+
+// A code's glyph as the terminal takes it, by the run's font: UTF-8, or a
+// byte in the terminal's character set or its line-drawing set. The right
+// half of a wide character is nothing (the character before it covers its
+// cell); where the terminal is not UTF-8 a wide character is "??", as wide as
+// it. Worked out once per code and font, as a frame writes most codes often.
+const TerminalGlyph& FrameEncoder::GlyphOf(std::uint8_t code) {
+  TerminalGlyph& glyph = glyphs_of_codes_[code];
+  if (encoded_[code]) return glyph;
+  encoded_.set(code);
+  const char32_t character = font_.characters[code];
+  glyph = {};
+  if (character == kRightHalf) return glyph;
+  if (glyphs_.mode() == GlyphMode::kUtf8) {
+    std::string bytes;
+    AppendUtf8(bytes, character);
+    std::copy(bytes.begin(), bytes.end(), glyph.bytes.begin());
+    glyph.length = static_cast<std::uint8_t>(bytes.size());
+  } else if (font_.wide[code]) {
+    glyph = {.bytes = {'?', '?'}, .length = 2};
+  } else {
+    glyph = glyphs_.Encode(character);
+  }
+  return glyph;
+}
+
+// A cell's glyph, with the line-drawing set switched on or off for it.
 void FrameEncoder::AppendGlyph(std::string& out, std::uint16_t cell) {
   const auto code = static_cast<std::uint8_t>(cell);
-  const char32_t character = font_.characters[code];
-  if (character == kRightHalf) return;
-  if (glyphs_.mode() == GlyphMode::kUtf8) {
-    AppendUtf8(out, character);
-    return;
-  }
-  if (font_.wide[code]) {
-    SwitchLineDrawing(out, false);
-    out += "??";
-    return;
-  }
-  const TerminalGlyph glyph = glyphs_.Encode(character);
-  if (glyphs_.mode() == GlyphMode::kLineDrawing) SwitchLineDrawing(out, glyph.line_drawing);
+  const TerminalGlyph& glyph = GlyphOf(code);
+  if (glyph.length == 0) return;
+  const bool switches = glyphs_.mode() == GlyphMode::kLineDrawing ||
+                        (glyphs_.mode() != GlyphMode::kUtf8 && font_.wide[code]);
+  if (switches) SwitchLineDrawing(out, glyph.line_drawing);
   out.append(glyph.bytes.data(), glyph.length);
 }
 
 std::size_t FrameEncoder::GlyphLength(std::uint16_t cell) {
-  const auto code = static_cast<std::uint8_t>(cell);
-  const char32_t character = font_.characters[code];
-  if (character == kRightHalf) return 0;
-  if (glyphs_.mode() == GlyphMode::kUtf8) return Utf8Length(character);
-  return font_.wide[code] ? 2 : glyphs_.Encode(character).length;
+  return GlyphOf(static_cast<std::uint8_t>(cell)).length;
 }
 
 void FrameEncoder::SwitchLineDrawing(std::string& out, bool on) {

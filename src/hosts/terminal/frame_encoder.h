@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,7 +58,7 @@ class FrameEncoder {
                const GlyphChoice& glyphs = {});
 
   // The characters the codes show from now on: the run's font.
-  void UseFont(const FontTable& font) { font_ = font; }
+  void UseFont(const FontTable& font);
   // The terminal's new size; where the cursor is becomes unknown.
   void Resize(int rows, int columns);
   // After output that is not a frame: where the cursor is and what the
@@ -110,6 +111,7 @@ class FrameEncoder {
   std::size_t EraseBlanks(std::string& out, std::span<std::uint16_t> shown_after,
                           std::span<const std::uint16_t> cells_after);
   bool Erases(const Pen& pen) const;
+  const TerminalGlyph& GlyphOf(std::uint8_t code);
   void AppendGlyph(std::string& out, std::uint16_t cell);
   std::size_t GlyphLength(std::uint16_t cell);
   void SwitchLineDrawing(std::string& out, bool on);
@@ -137,6 +139,8 @@ class FrameEncoder {
   std::array<std::optional<CapabilityParts>, 16> foreground_, background_;
   std::vector<const CapabilityPart*> pen_parts_;  // UsePen's list, kept to save allocations
   FontTable font_;
+  std::array<TerminalGlyph, 256> glyphs_of_codes_{};  // by GlyphOf, where `encoded_` says so
+  std::bitset<256> encoded_;
   std::array<std::uint16_t, kScreenColumns> row_{};  // a row with its wide characters checked
 };
 
