@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "common/colours.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/machine.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
+#include "pc/machine.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
