@@ -51,7 +51,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   // Every cell of the displayed page gets its own character and attribute,
-  // written through the platform so that the picture does not depend on the
+  // written through the PC so that the picture does not depend on the
   // code under test.
   static void PaintPattern() {
     std::vector<std::uint8_t> cells(2 * 80 * 50);
