@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/win32/win32_host.h"
+#include "pc/machine.h"
 #include "pc/utf8.h"
 
 namespace taviron {
