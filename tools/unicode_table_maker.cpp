@@ -2,7 +2,7 @@
 // every character (unicode_cells.h) as ranges, and the pairs that compose
 // into one character, as the system's libutf8proc has them. For builds
 // without that library (the Windows program):
-//   build/tools/unicode_table_maker > src/pc/unicode_table.inc
+//   build/src/pc/unicode_table_maker > src/pc/unicode_table.inc
 #include <utf8proc.h>
 
 #include <algorithm>
