@@ -12,7 +12,7 @@
 #include "menu/menu_drawing.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace taviron {
 namespace {

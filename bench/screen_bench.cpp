@@ -4,9 +4,9 @@
 
 #include "common/colours.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/machine.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
+#include "pc/machine.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 #include "screen/windows.h"

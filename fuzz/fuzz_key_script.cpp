@@ -12,6 +12,7 @@
 #include "fuzz_input.h"
 #include "hosts/memory/key_script.h"
 #include "hosts/memory/memory_host.h"
+#include "pc/machine.h"
 
 namespace taviron {
 namespace {

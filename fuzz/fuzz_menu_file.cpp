@@ -17,7 +17,7 @@
 #include "driver/program.h"
 #include "fuzz_input.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

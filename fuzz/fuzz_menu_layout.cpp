@@ -17,8 +17,8 @@
 #include "menu/menu_definition.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_run.h"
-#include "platform/dos.h"
-#include "platform/pc_keys.h"
+#include "pc/dos.h"
+#include "pc/pc_keys.h"
 #include "screen/video.h"
 
 namespace taviron {

@@ -1,8 +1,8 @@
-// Writes src/platform/unicode_table.inc to standard output: the class of
+// Writes src/pc/unicode_table.inc to standard output: the class of
 // every character (unicode_cells.h) as ranges, and the pairs that compose
 // into one character, as the system's libutf8proc has them. The program
 // takes the table instead of the library (a tenth of its size):
-//   build/src/platform/unicode_table_maker > src/platform/unicode_table.inc
+//   build/src/pc/unicode_table_maker > src/pc/unicode_table.inc
 #include <utf8proc.h>
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode_library.h"
+#include "pc/unicode_library.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "driver/program.h"
 #include "hosts/memory/key_script.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/host_rules.h"
-#include "platform/native_files.h"
-#include "platform/utf8.h"
+#include "native/native_files.h"
+#include "pc/utf8.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/program_options.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace taviron {
 

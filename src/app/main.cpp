@@ -21,7 +21,7 @@
 #include "app/unix_options.h"
 #include "driver/program.h"
 #include "hosts/terminal/terminal_host.h"
-#include "platform/native_files.h"
+#include "native/native_files.h"
 
 extern char** environ;
 

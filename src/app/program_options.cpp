@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/utf8.h"
+#include "pc/utf8.h"
 
 namespace taviron {
 namespace {

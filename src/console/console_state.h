@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/short_string.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 namespace taviron {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "common/text.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "pc/machine.h"
+#include "pc/text_console.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 

@@ -4,9 +4,9 @@
 #include "console/console_state.h"
 #include "console/line_output.h"
 #include "input/input.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 namespace {

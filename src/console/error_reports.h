@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/short_string.h"
-#include "platform/dos_files.h"
+#include "pc/dos_files.h"
 
 namespace taviron {
 

@@ -4,7 +4,7 @@
 
 #include "console/console_state.h"
 #include "console/display.h"
-#include "platform/text_console.h"
+#include "pc/text_console.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 

@@ -12,10 +12,10 @@
 #include "driver/save_file.h"
 #include "driver/save_index.h"
 #include "menu/menu_run.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/native_paths.h"
-#include "platform/text_console.h"
+#include "native/native_paths.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 namespace {
@@ -52,7 +52,7 @@ void OpenMenuFile() {
 void ReadSaveIndex() {
   const std::string typed = Argument(2);
   const auto value = WholeNumber(typed);
-  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(NativeTextAsPcText(typed)));
+  if (!value) FatalError("Invalid \"nnn\" value", ScreenText(NativeTextAsPcText(typed, Pc().font)));
   Driver().SaveIndex = static_cast<std::uint8_t>(*value);
 }
 
@@ -91,7 +91,7 @@ void RunDriver() {
   MenuEngine().CountdownSeconds = d.Settings.TimeoutSeconds;
   ConsoleServices().KeyWaitSeconds = d.Settings.TimeoutSeconds;
   if (HelpRequested()) ShowHelp();
-  d.MenuFileName = ScreenText(ShownName(MenuFileArgument()));
+  d.MenuFileName = ScreenText(ShownName(MenuFileArgument(), Pc().font));
   OpenMenuFile();
   LoadMenu();
   if (ArgumentCount() >= 2) {

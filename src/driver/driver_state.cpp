@@ -1,7 +1,7 @@
 #include "driver/driver_state.h"
 
 #include "common/run_part.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 namespace taviron {
 

@@ -8,7 +8,7 @@
 #include "common/short_string.h"
 #include "driver/program.h"
 #include "menu/menu_definition.h"
-#include "platform/dos_files.h"
+#include "pc/dos_files.h"
 
 namespace taviron {
 

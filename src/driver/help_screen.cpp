@@ -8,7 +8,7 @@
 #include "console/console_state.h"
 #include "console/line_output.h"
 #include "driver/driver_state.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 #include "screen/video.h"
 
 namespace taviron {

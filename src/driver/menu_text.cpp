@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/machine.h"
-#include "platform/utf8.h"
+#include "pc/machine.h"
+#include "pc/utf8.h"
 
 namespace taviron {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "common/short_string.h"
-#include "platform/dos_files.h"
+#include "pc/dos_files.h"
 
 namespace taviron {
 

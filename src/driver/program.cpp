@@ -6,9 +6,9 @@
 #include "driver/driver_run.h"
 #include "driver/driver_state.h"
 #include "driver/program_run.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/startup.h"
+#include "pc/dos.h"
+#include "pc/dos_files.h"
+#include "pc/startup.h"
 
 namespace taviron {
 namespace {

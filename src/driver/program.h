@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
+#include "seam/host.h"
 
 namespace taviron {
 

@@ -8,7 +8,7 @@
 #include "driver/driver_state.h"
 #include "input/input.h"
 #include "menu/menu_definition.h"
-#include "platform/pc_run.h"
+#include "pc/pc_run.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

@@ -1,7 +1,7 @@
 #include "driver/save_file.h"
 
 #include "driver/driver_state.h"
-#include "platform/dos_files.h"
+#include "pc/dos_files.h"
 
 namespace taviron {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "common/run_part.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "pc/machine.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 

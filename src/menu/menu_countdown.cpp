@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "input/input.h"
 #include "menu/menu_drawing.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 #include "screen/windows.h"

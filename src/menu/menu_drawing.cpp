@@ -2,7 +2,7 @@
 
 #include "console/display.h"
 #include "menu/menu_styles.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 #include "screen/windows.h"

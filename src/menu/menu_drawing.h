@@ -7,7 +7,7 @@
 
 #include "common/short_string.h"
 #include "menu/menu_layout.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace taviron {
 

@@ -4,9 +4,9 @@
 #include "common/text.h"
 #include "console/display.h"
 #include "menu/menu_layout.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/text_console.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/text_console.h"
 #include "screen/boxes.h"
 
 namespace taviron {

@@ -4,7 +4,7 @@
 #include "input/input.h"
 #include "menu/menu_countdown.h"
 #include "menu/menu_drawing.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "screen/windows.h"
 
 namespace taviron {

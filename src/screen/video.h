@@ -11,7 +11,7 @@
 #include <span>
 
 #include "common/short_string.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace taviron {
 

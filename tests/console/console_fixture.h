@@ -8,9 +8,9 @@
 #include "console/display.h"
 #include "hosts/memory/memory_host.h"
 #include "input/input.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
-#include "platform/text_console.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
+#include "pc/text_console.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

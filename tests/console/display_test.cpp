@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "console_fixture.h"
-#include "platform/dos.h"
+#include "pc/dos.h"
 
 namespace taviron {
 namespace {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "console/line_output.h"
 #include "console_fixture.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

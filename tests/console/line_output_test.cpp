@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "console_fixture.h"
 
 namespace taviron {

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "driver/driver_state.h"
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
 #include "menu/menu_definition.h"
-#include "platform/pc_keys.h"
-#include "platform/text_console.h"
+#include "pc/pc_keys.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 

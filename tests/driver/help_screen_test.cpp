@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "../run_screen.h"
 #include "driver/driver_state.h"
 #include "driver_fixture.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace taviron {
 namespace {

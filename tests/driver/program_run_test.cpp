@@ -12,9 +12,9 @@
 #include "console/display.h"
 #include "driver/program.h"
 #include "driver_fixture.h"
-#include "platform/dos.h"
-#include "platform/dos_files.h"
-#include "platform/text_console.h"
+#include "pc/dos.h"
+#include "pc/dos_files.h"
+#include "pc/text_console.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

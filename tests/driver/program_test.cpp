@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "driver/driver_state.h"
 #include "driver_fixture.h"
-#include "platform/machine.h"
-#include "platform/pc_keys.h"
-#include "platform/text_console.h"
+#include "pc/machine.h"
+#include "pc/pc_keys.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 namespace {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "../script_entries.h"
 #include "driver_fixture.h"
-#include "platform/cp437.h"
-#include "platform/host_rules.h"
-#include "platform/pc_font.h"
-#include "platform/unicode_cells.h"
+#include "pc/cp437.h"
+#include "pc/pc_font.h"
+#include "pc/unicode_cells.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "driver_fixture.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

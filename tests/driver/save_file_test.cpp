@@ -6,7 +6,7 @@
 
 #include "driver/driver_state.h"
 #include "driver_fixture.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

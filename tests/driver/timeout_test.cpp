@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver_fixture.h"
-#include "platform/host_rules.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {

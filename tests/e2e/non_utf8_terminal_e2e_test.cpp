@@ -12,9 +12,9 @@
 
 #include "hosts/terminal/terminal_view.h"
 #include "menu_fixture.h"
+#include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc_screen.h"
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
 #include "pty_terminal.h"
 
 namespace taviron {

@@ -4,7 +4,7 @@
 
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace taviron {
 

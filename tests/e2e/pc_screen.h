@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_host.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "pty_terminal.h"
 #include "test_folder.h"
 

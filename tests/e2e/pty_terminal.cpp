@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "vterm_feed.h"
 
 namespace taviron {

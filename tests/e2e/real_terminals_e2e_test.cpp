@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_view.h"
+#include "pc/cp437.h"
+#include "pc/pc_keys.h"
 #include "pc_screen.h"
-#include "platform/cp437.h"
-#include "platform/pc_keys.h"
 #include "test_folder.h"
 #include "tmux_session.h"
 

@@ -15,8 +15,8 @@
 
 #include "hosts/terminal/terminal_host.h"
 #include "menu_fixture.h"
+#include "pc/cp437.h"
 #include "pc_screen.h"
-#include "platform/cp437.h"
 #include "pty_terminal.h"
 
 namespace taviron {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_view.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
 #include "terminal_restored.h"

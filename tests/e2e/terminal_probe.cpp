@@ -10,11 +10,11 @@
 
 #include "common/text.h"
 #include "hosts/terminal/terminal_host.h"
-#include "platform/dos.h"
-#include "platform/machine.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
-#include "platform/text_console.h"
+#include "pc/dos.h"
+#include "pc/machine.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 namespace {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "probe_run.h"
 #include "pty_terminal.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "hosts/terminal/terminal_view.h"
+#include "pc/pc_keys.h"
 #include "pc_screen.h"
-#include "platform/pc_keys.h"
 #include "pty_terminal.h"
 
 namespace taviron {

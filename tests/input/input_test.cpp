@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "hosts/memory/memory_host.h"
-#include "platform/machine.h"
-#include "platform/pc_keys.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
-#include "platform/text_console.h"
+#include "pc/machine.h"
+#include "pc/pc_keys.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
+#include "pc/text_console.h"
 
 namespace taviron {
 namespace {

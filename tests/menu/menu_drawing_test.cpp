@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "menu_test_support.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_run.h"
 #include "menu_test_support.h"
-#include "platform/dos.h"
-#include "platform/pc_keys.h"
+#include "pc/dos.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

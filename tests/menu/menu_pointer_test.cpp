@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "input/input.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_run.h"
 #include "menu_test_support.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

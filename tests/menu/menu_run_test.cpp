@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "input/input.h"
 #include "menu/menu_drawing.h"
 #include "menu_test_support.h"
-#include "platform/dos.h"
-#include "platform/pc_keys.h"
-#include "platform/text_console.h"
+#include "pc/dos.h"
+#include "pc/pc_keys.h"
+#include "pc/text_console.h"
 #include "screen/boxes.h"
 #include "screen/video.h"
 #include "screen/windows.h"

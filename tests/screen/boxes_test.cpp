@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "screen_test_support.h"
 
 namespace taviron {

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "../run_screen.h"
 #include "common/colours.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/machine.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
+#include "pc/machine.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
 #include "screen/video.h"
 #include "screen/windows.h"
 
@@ -50,7 +51,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   // Every cell of the displayed page gets its own character and attribute,
-  // written through the platform so that the picture does not depend on the
+  // written through the PC so that the picture does not depend on the
   // code under test.
   static void PaintPattern() {
     std::vector<std::uint8_t> cells(2 * 80 * 50);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/text_console.h"
+#include "../run_screen.h"
+#include "pc/dos.h"
+#include "pc/text_console.h"
 #include "screen/boxes.h"
 #include "screen_test_support.h"
 

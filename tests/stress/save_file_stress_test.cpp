@@ -20,7 +20,7 @@
 
 #include "driver/program.h"
 #include "hosts/memory/memory_host.h"
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

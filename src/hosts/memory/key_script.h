@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hosts/memory/memory_host.h"
-#include "platform/machine.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 

@@ -52,7 +52,7 @@ MemoryHost& MemoryHost::Repeat(std::uint32_t times) {
 
 void MemoryHost::Finish(const Machine& machine, int exit_code) {
   exit_code_ = exit_code;
-  if (!script_exhausted_) final_machine_ = machine;
+  if (!script_exhausted_) final_machine_ = KeepMachine(machine);
 }
 
 bool MemoryHost::ReleaseClick(Machine& machine, std::optional<std::uint64_t> deadline) {
@@ -118,7 +118,7 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
   if (script_exhausted_) return WaitResult::End(kScriptExhaustedExitCode);
   if (ReleaseClick(machine, deadline)) return WaitResult::Input();
   if (deadline) {
-    if (machine.waiting_for_input && *deadline > now_ && DeliverBefore(machine, *deadline)) {
+    if (WaitingForInput(machine) && *deadline > now_ && DeliverBefore(machine, *deadline)) {
       return WaitResult::Input();
     }
     if (*deadline > now_) now_ = *deadline;
@@ -135,7 +135,7 @@ WaitResult MemoryHost::Wait(Machine& machine, std::optional<std::uint64_t> deadl
     return WaitResult::Input();
   }
   script_exhausted_ = true;
-  final_machine_ = machine;
+  final_machine_ = KeepMachine(machine);
   return WaitResult::End(kScriptExhaustedExitCode);
 }
 
@@ -143,7 +143,7 @@ WaitResult MemoryHost::WaitForFile(Machine& machine, WaitableFile file) {
   const bool break_ahead = std::ranges::any_of(
       script_, [](const Step& step) { return step.kind == Step::Kind::kBreak; });
   if (!break_ahead) return Host::WaitForFile(machine, file);
-  while (!machine.break_pending) {
+  while (!BreakPending(machine)) {
     const WaitResult result = Wait(machine, std::nullopt);
     if (result.kind == WaitResult::Kind::kEnd) return result;
   }
@@ -184,7 +184,7 @@ std::string ScreenRowUtf8(int row, const Machine& machine) {
 
 std::string ScreenPicture(const Machine& machine) {
   std::string picture;
-  const int rows = machine.bios_rows_minus_one + 1;
+  const int rows = ScreenRowsOf(machine);
   for (int row = 1; row <= rows; ++row) picture += ScreenRowText(row, machine) + "\n";
   return picture;
 }

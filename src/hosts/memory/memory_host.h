@@ -9,12 +9,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "seam/host.h"
+#include "seam/host_side.h"
 
 namespace taviron {
 
@@ -97,22 +98,21 @@ class MemoryHost : public Host {
   std::uint64_t now_ = 0;
   std::uint64_t presents_ = 0;
   std::optional<int> exit_code_;
-  std::optional<Machine> final_machine_;
+  std::shared_ptr<const Machine> final_machine_;
   bool script_exhausted_ = false;
 };
 
-// Read-back of a machine's displayed screen, 1-based columns and rows; by
-// default of the run in progress.
-std::uint8_t ScreenChar(int column, int row, const Machine& machine = Pc());
-std::uint8_t ScreenAttribute(int column, int row, const Machine& machine = Pc());
+// Read-back of a machine's displayed screen, 1-based columns and rows.
+std::uint8_t ScreenChar(int column, int row, const Machine& machine);
+std::uint8_t ScreenAttribute(int column, int row, const Machine& machine);
 // The characters of a row (80 bytes) or of columns first..last of it.
-std::string ScreenRowText(int row, const Machine& machine = Pc());
-std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine = Pc());
+std::string ScreenRowText(int row, const Machine& machine);
+std::string ScreenSpan(int first_column, int last_column, int row, const Machine& machine);
 // The characters of a row as UTF-8 text, as the run's font shows them: a
 // wide character once for its two cells, a half without its other half
 // beside it as "?".
-std::string ScreenRowUtf8(int row, const Machine& machine = Pc());
+std::string ScreenRowUtf8(int row, const Machine& machine);
 // Every displayed row of the screen, one line each, trailing blanks kept.
-std::string ScreenPicture(const Machine& machine = Pc());
+std::string ScreenPicture(const Machine& machine);
 
 }  // namespace taviron

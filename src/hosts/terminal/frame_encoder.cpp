@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/machine.h"
+#include "pc/cp437.h"
+#include "seam/screen_shape.h"
 
 namespace taviron {
 namespace {

@@ -20,8 +20,8 @@
 #include "hosts/terminal/terminal_database.h"
 #include "hosts/terminal/terminal_glyphs.h"
 #include "hosts/terminal/terminal_view.h"
-#include "platform/machine.h"
-#include "platform/pc_font.h"
+#include "pc/pc_font.h"
+#include "seam/screen_shape.h"
 
 namespace taviron {
 

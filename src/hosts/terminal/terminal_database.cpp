@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace taviron {
 namespace {

@@ -11,7 +11,7 @@
 #include "hosts/terminal/terminal_glyphs.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
-#include "platform/host_rules.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {
@@ -53,13 +53,14 @@ GlyphChoice GlyphsFor(const TerminalCapabilities& capabilities, const TerminalOp
 CursorLook CursorOf(const Machine& machine) {
   constexpr int kBlinkingBlock = 1;
   constexpr int kBlinkingUnderline = 3;
-  const int top = machine.cursor_top & 0x1F;
-  const int bottom = machine.cursor_bottom & 0x1F;
-  const int cell_height = machine.video_mode == 7 ? 14 : 8;
-  return {.row = machine.cursor_row,
-          .column = machine.cursor_column,
-          .visible = !CursorHidden(machine),
-          .style = 2 * (bottom - top + 1) > cell_height ? kBlinkingBlock : kBlinkingUnderline};
+  const PcCursor cursor = DisplayedCursor(machine);
+  const int top = cursor.top & 0x1F;
+  const int bottom = cursor.bottom & 0x1F;
+  return {
+      .row = cursor.row,
+      .column = cursor.column,
+      .visible = !CursorHidden(cursor),
+      .style = 2 * (bottom - top + 1) > cursor.cell_lines ? kBlinkingBlock : kBlinkingUnderline};
 }
 
 // The rows of the machine's displayed screen, as cells, and the font that
@@ -110,7 +111,7 @@ int TerminalInputFd(const TerminalDisplay& display) { return display.fd; }
 void ShowScreen(TerminalDisplay& display, const Machine& machine) {
   display.screen_rows = ScreenRowsOf(machine);
   display.writer->ShowFrame(ReadScreenCells(display, machine), display.screen_rows,
-                            CursorOf(machine), machine.view_focus);
+                            CursorOf(machine), ViewFocusOf(machine));
 }
 
 void LeaveTerminalDisplay(TerminalDisplay& display, bool terminal_alive) {

@@ -11,7 +11,7 @@
 
 #include "hosts/terminal/terminal_database.h"
 #include "hosts/terminal/terminal_writer.h"
-#include "platform/machine.h"
+#include "seam/host_side.h"
 
 namespace taviron {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace taviron {
 namespace {

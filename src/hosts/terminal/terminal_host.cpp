@@ -11,8 +11,8 @@
 
 #include "hosts/terminal/terminal_display.h"
 #include "hosts/terminal/terminal_signals.h"
-#include "platform/host_rules.h"
-#include "platform/native_files.h"
+#include "native/native_files.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {
@@ -205,7 +205,7 @@ bool TerminalHost::DeliverEvents(Machine& machine) {
   while (!events_.empty()) {
     const TerminalEvent event = events_.front();
     if (event.kind == TerminalEvent::Kind::kMouse &&
-        (!machine.keyboard.empty() || !ApplyMouse(machine, event.mouse, buttons_changed))) {
+        (KeysWaiting(machine) || !ApplyMouse(machine, event.mouse, buttons_changed))) {
       return delivered;
     }
     events_.pop_front();

@@ -19,8 +19,9 @@
 #include "hosts/terminal/terminal_input.h"
 #include "hosts/terminal/terminal_signals.h"
 #include "hosts/terminal/terminal_view.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "seam/host.h"
+#include "seam/host_side.h"
+#include "seam/machine_config.h"
 
 namespace taviron {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 

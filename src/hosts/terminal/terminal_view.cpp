@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/machine.h"
+#include "seam/screen_shape.h"
 
 namespace taviron {
 namespace {

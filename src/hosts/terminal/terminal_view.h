@@ -1,13 +1,13 @@
 // How the PC screen shows on a terminal: the terminal colours and attributes
 // each PC attribute byte becomes (where its cells show is the shared
-// placement, platform/screen_placement.h). Pure arithmetic, kept apart from
+// placement, seam/screen_placement.h). Pure arithmetic, kept apart from
 // the terminal so that it can be checked in tables.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/machine.h"
-#include "platform/screen_placement.h"
+#include "seam/screen_placement.h"
+#include "seam/screen_shape.h"
 
 namespace taviron {
 

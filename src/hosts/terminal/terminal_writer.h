@@ -18,7 +18,8 @@
 #include "hosts/terminal/frame_encoder.h"
 #include "hosts/terminal/terminal_database.h"
 #include "hosts/terminal/terminal_view.h"
-#include "platform/machine.h"
+#include "pc/pc_font.h"
+#include "seam/screen_shape.h"
 
 namespace taviron {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_placement.h"
+#include "seam/screen_placement.h"
 
 namespace taviron {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

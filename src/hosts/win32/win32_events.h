@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/machine.h"
-#include "platform/screen_placement.h"
+#include "pc/pc_keys.h"
+#include "seam/screen_placement.h"
 
 namespace taviron {
 

@@ -13,7 +13,7 @@
 #include "hosts/win32/win32_console.h"
 #include "hosts/win32/win32_events.h"
 #include "hosts/win32/win32_paint.h"
-#include "platform/host_rules.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 
@@ -69,7 +69,7 @@ bool DeliverMouse(const Win32Console& win32, Machine& machine, const MOUSE_EVENT
     return true;
   }
   if (input.cell) PointMouseAt(machine, input.cell->column, input.cell->row);
-  if (input.buttons != machine.mouse_buttons) SetMouseButtons(machine, input.buttons);
+  if (input.buttons != MouseButtons(machine)) SetMouseButtons(machine, input.buttons);
   return true;
 }
 

@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "seam/host.h"
+#include "seam/host_side.h"
+#include "seam/machine_config.h"
 
 namespace taviron {
 

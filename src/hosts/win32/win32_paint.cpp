@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_rules.h"
-#include "platform/pc_font.h"
+#include "pc/pc_font.h"
+#include "seam/host_rules.h"
 
 namespace taviron {
 namespace {
@@ -124,9 +124,10 @@ void PaintCells(Win32Console& win32, std::vector<CHAR_INFO> cells) {
 // The BIOS cursor shape as the console's cursor, unless hidden: its height
 // as a share of the cell.
 CONSOLE_CURSOR_INFO CursorShape(const Machine& machine) {
-  if (CursorHidden(machine)) return {1, FALSE};
-  const int top = machine.cursor_top;
-  const int bottom = machine.cursor_bottom;
+  const PcCursor cursor = DisplayedCursor(machine);
+  if (CursorHidden(cursor)) return {1, FALSE};
+  const int top = cursor.top;
+  const int bottom = cursor.bottom;
   const int cell_lines = bottom < 8 ? 8 : 16;
   const int percent = std::clamp((bottom - top + 1) * 100 / cell_lines, 1, 100);
   return {static_cast<DWORD>(percent), TRUE};
@@ -135,8 +136,9 @@ CONSOLE_CURSOR_INFO CursorShape(const Machine& machine) {
 // The cursor where the view shows its cell; hidden where it shows none.
 void PlaceCursor(Win32Console& win32, const Machine& machine, const ScreenPlacement& view) {
   CONSOLE_CURSOR_INFO shape = CursorShape(machine);
-  const int column = machine.cursor_column - view.first_column;
-  const int row = machine.cursor_row - view.first_row;
+  const PcCursor cursor = DisplayedCursor(machine);
+  const int column = cursor.column - view.first_column;
+  const int row = cursor.row - view.first_row;
   if (column < 0 || column >= view.columns || row < 0 || row >= view.rows) shape.bVisible = FALSE;
   if (shape.bVisible) {
     SetConsoleCursorPosition(win32.output, {static_cast<SHORT>(win32.origin.X + view.left + column),
@@ -204,8 +206,8 @@ void ReadWindow(Win32Console& win32) {
 void Paint(Win32Console& win32, const Machine& machine) {
   if (win32.window_columns <= 0 || win32.window_rows <= 0) return;
   const std::optional<ScreenPlacement> view =
-      ChooseView(ScreenRowsOf(machine), win32.window_rows, win32.window_columns, machine.view_focus,
-                 win32.followed);
+      ChooseView(ScreenRowsOf(machine), win32.window_rows, win32.window_columns,
+                 ViewFocusOf(machine), win32.followed);
   win32.placement = view.value_or(ScreenPlacement{});
   PaintCells(win32, view ? WindowCells(win32, machine, *view) : TooSmallCells(win32));
   PlaceCursor(win32, machine, win32.placement);

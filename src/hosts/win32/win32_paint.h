@@ -7,7 +7,7 @@
 #pragma once
 
 #include "hosts/win32/win32_console.h"
-#include "platform/machine.h"
+#include "seam/host_side.h"
 
 namespace taviron {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/pc_keys.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
+#include "pc/pc_keys.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
 
 namespace taviron {
 namespace {

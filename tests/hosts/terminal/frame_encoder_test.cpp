@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_font.h"
+#include "pc/pc_font.h"
 
 namespace taviron {
 namespace {

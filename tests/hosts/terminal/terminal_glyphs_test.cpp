@@ -1,9 +1,10 @@
 #include "hosts/terminal/terminal_glyphs.h"
-#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "pc/cp437.h"
 
 namespace taviron {
 namespace {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "hosts/win32/win32_host.h"
-#include "platform/utf8.h"
+#include "pc/machine.h"
+#include "pc/utf8.h"
 
 namespace taviron {
 namespace {

@@ -20,7 +20,7 @@
 #include "hosts/memory/key_script.h"
 #include "hosts/memory/memory_host.h"
 #include "hosts/win32/win32_host.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace taviron {
 namespace {

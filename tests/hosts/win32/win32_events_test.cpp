@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 namespace taviron {
 namespace {

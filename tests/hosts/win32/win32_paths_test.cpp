@@ -8,12 +8,12 @@
 #include <string>
 
 #include "hosts/memory/memory_host.h"
-#include "platform/dos_files.h"
-#include "platform/machine.h"
-#include "platform/native_paths.h"
-#include "platform/pc_font.h"
-#include "platform/pc_run.h"
-#include "platform/startup.h"
+#include "native/native_paths.h"
+#include "pc/dos_files.h"
+#include "pc/machine.h"
+#include "pc/pc_font.h"
+#include "pc/pc_run.h"
+#include "pc/startup.h"
 
 namespace taviron {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(WindowsPathsTest, Utf8NamesOpenByTheirUnicodeNames) {
       "\xC5\x81\xC3\xB3"
       "d\xC5\xBA menu.mnu";
   EXPECT_EQ(FirstLine(utf8_name), "unicode");
-  const std::string shown = FontText(Pc().font.table, ShownName(utf8_name));
+  const std::string shown = FontText(Pc().font.table, ShownName(utf8_name, Pc().font));
   EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
   EXPECT_TRUE(shown.starts_with("\xC5\x81")) << shown;
   EXPECT_TRUE(shown.ends_with("D\xC5\xBA MENU.MNU")) << shown;
