@@ -254,8 +254,10 @@ std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> sh
   while (index < cells_row.size()) {
     const std::uint16_t cell = ShownForm(cells_row[index]);
     if (cell >> 8 != first >> 8 || shown_row[index] == cell) break;
-    erased = EraseBlanks(out, shown_row.subspan(index), cells_row.subspan(index));
-    if (erased > 0) break;
+    if ((cell & 0xFF) == kBlank) {
+      erased = EraseBlanks(out, shown_row.subspan(index), cells_row.subspan(index));
+      if (erased > 0) break;
+    }
     AppendGlyph(out, cell);
     shown_row[index] = cell;
     ++index;
@@ -268,7 +270,7 @@ std::size_t FrameEncoder::WriteRun(std::string& out, std::span<std::uint16_t> sh
   return index + erased;
 }
 
-// Erases the changed blanks from the first cell on (ech) where that at
+// Erases the changed blanks from the first cell, a blank, on (ech) where that at
 // least halves the bytes of writing them (moving over them included when a
 // changed cell follows; for fewer a terminal parses text as fast) and the
 // pen erases to what they show; `shown_after` then holds them. Returns how
@@ -277,7 +279,7 @@ std::size_t FrameEncoder::EraseBlanks(std::string& out, std::span<std::uint16_t>
                                       std::span<const std::uint16_t> cells_after) {
   const std::uint16_t blank = ShownForm(cells_after.front());
   // Right after a wrap the cursor may still stand on the row before.
-  if (!erase_.present() || cursor_.wrapped || (blank & 0xFF) != kBlank || !Erases(pen_)) return 0;
+  if (!erase_.present() || cursor_.wrapped || !Erases(pen_)) return 0;
   std::size_t count = 0;
   while (count < cells_after.size() && ShownForm(cells_after[count]) == blank &&
          shown_after[count] != blank) {
