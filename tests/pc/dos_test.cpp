@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/memory/memory_host.h"
-#include "pc/pc_run.h"
-#include "pc/startup.h"
+#include "pc_fixture.h"
 
 namespace taviron {
 namespace {
@@ -26,15 +24,7 @@ void SecondHook() {
   g_hook_log += "second;";
 }
 
-class DosTest : public ::testing::Test {
- protected:
-  void Start(MachineConfig config) {
-    BeginNewRun(run_);
-    StartPc(host_, config);
-  }
-  MemoryHost host_;
-  std::unique_ptr<PcRun> run_;
-};
+using DosTest = PcTest;
 
 TEST_F(DosTest, ArgumentsArePassedWholeAndEmptyBeyondTheCount) {
   Start({.arguments = {"/usr/local/bin/taviron", "menu.mnu", "7", "a path with blanks/x.sav"}});

@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "hosts/memory/memory_host.h"
-#include "pc/pc_run.h"
-#include "pc/startup.h"
+#include "pc_fixture.h"
 
 namespace taviron {
 namespace {
 
-class MachineTest : public ::testing::Test {
- protected:
-  void Start(MachineConfig config) {
-    BeginNewRun(run_);
-    StartPc(host_, config);
-  }
-  MemoryHost host_;
-  std::unique_ptr<PcRun> run_;
-};
+using MachineTest = PcTest;
 
 TEST_F(MachineTest, AdapterProbesAnswerAsTheHardwareWould) {
   const struct {

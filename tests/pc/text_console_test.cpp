@@ -11,16 +11,13 @@
 #include "pc/pc_keys.h"
 #include "pc/pc_run.h"
 #include "pc/startup.h"
+#include "pc_fixture.h"
 
 namespace taviron {
 namespace {
 
-class TextConsoleTest : public ::testing::Test {
+class TextConsoleTest : public PcTest {
  protected:
-  void Start(MachineConfig config = {}) {
-    BeginNewRun(run_);
-    StartPc(host_, config);
-  }
   // The poll waits in the host, whose script has ended: the host asks the
   // program to end, and it ends with 255.
   void ExpectPollWaitsInTheHost() {
@@ -33,8 +30,6 @@ class TextConsoleTest : public ::testing::Test {
     }
     EXPECT_TRUE(host_.script_exhausted());
   }
-  MemoryHost host_;
-  std::unique_ptr<PcRun> run_;
 };
 
 TEST_F(TextConsoleTest, StartupTakesModeAndAttributeUnderTheCursor) {
